@@ -1,0 +1,37 @@
+#include "applaunch.h"
+
+#include "appfonts.h"
+#include "assetbundle.h"
+#include "bundleassets.h"
+
+#include <QFileInfo>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+
+namespace AppLaunch {
+
+void prepare(const QString &bundleRoot)
+{
+    BundleAssets::setBundle(std::make_shared<AssetBundle>(bundleRoot));
+    // The fonts ship with the application's bundle, whatever curriculum runs.
+    AppFonts::install(QFileInfo::exists(bundleRoot + QStringLiteral("/fonts")) ? bundleRoot : AssetBundle::defaultRoot());
+    static bool sceneReady = false;
+    if (sceneReady)
+        return;
+    sceneReady = true;
+    // Video frames are rendered through OpenGL; headless runs that ask for
+    // the software scene graph keep it.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+}
+
+bool loadMainWindow(QQmlApplicationEngine &engine)
+{
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.load(QUrl(QStringLiteral("qrc:/Tarvela/App/Main.qml")));
+    return !engine.rootObjects().isEmpty();
+}
+
+} // namespace AppLaunch

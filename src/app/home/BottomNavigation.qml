@@ -1,0 +1,82 @@
+import QtQuick
+import Tarvela.Home
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvela.Strings
+import Tarvela.Theme
+import Tarvela.Widgets
+
+// The bottom bar of the narrow layout.
+Rectangle {
+    id: bar
+    property string language
+    property var destinations
+    property int current
+    signal selected(int index)
+
+    objectName: "mobile-navigation"
+    implicitHeight: 72
+    color: "white"
+
+    Rectangle {
+        anchors.top: parent.top
+        width: parent.width
+        height: 1
+        color: Theme.cardBorder
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+        Repeater {
+            model: bar.destinations
+            AbstractButton {
+                id: item
+                required property var modelData
+                required property int index
+                readonly property bool selected: bar.current === index
+                objectName: "mobile-nav-" + index
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                text: Strings.call(bar.language, modelData.key)
+                Accessible.role: Accessible.PageTab
+                Accessible.name: text
+                Accessible.selected: selected
+                Accessible.onPressAction: clicked()
+                onClicked: bar.selected(index)
+
+                contentItem: Column {
+                    spacing: 4
+                    topPadding: 10
+                    Rectangle {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: 60
+                        height: 30
+                        radius: 15
+                        color: item.selected ? Theme.paleGreen : "transparent"
+                        Icon {
+                            anchors.centerIn: parent
+                            name: item.modelData.icon
+                            outlined: item.modelData.outlined
+                            color: item.selected ? Theme.accent : Theme.textColor
+                        }
+                    }
+                    Text {
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        elide: Text.ElideRight
+                        text: item.text
+                        font.pixelSize: 12
+                        font.weight: item.selected ? Font.Bold : Font.Normal
+                        color: item.selected ? Theme.accent : Theme.textColor
+                    }
+                }
+                background: Rectangle {
+                    color: "transparent"
+                    border.width: item.visualFocus ? 2 : 0
+                    border.color: Theme.accent
+                }
+            }
+        }
+    }
+}

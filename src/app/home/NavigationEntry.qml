@@ -1,0 +1,45 @@
+import QtQuick
+import Tarvela.Home
+import QtQuick.Controls
+import Tarvela.Theme
+import Tarvela.Widgets
+
+// One destination in the side panel.
+ItemDelegate {
+    id: entry
+    property string iconName
+    property bool iconOutlined: false
+    property bool selected: false
+
+    height: 48
+    leftPadding: 16
+    rightPadding: 16
+    highlighted: selected
+    Accessible.role: Accessible.PageTab
+    Accessible.name: text
+    Accessible.selected: selected
+    Accessible.onPressAction: clicked()
+
+    background: Rectangle {
+        radius: 14
+        color: entry.selected ? Theme.paleGreen : entry.hovered ? Theme.surfaceContainerLow : "transparent"
+        border.width: entry.visualFocus ? 2 : 0
+        border.color: Theme.accent
+    }
+    contentItem: Row {
+        spacing: 14
+        Icon {
+            name: entry.iconName
+            outlined: entry.iconOutlined
+            color: entry.selected ? Theme.accent : Theme.textColor
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Text {
+            text: entry.text
+            color: entry.selected ? Theme.accent : Theme.textColor
+            font.pixelSize: 15
+            font.weight: entry.selected ? Font.Bold : Font.Medium
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+}

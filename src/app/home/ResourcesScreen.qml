@@ -1,0 +1,132 @@
+import QtQuick
+import Tarvela.Home
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvela.Strings
+import Tarvela.Theme
+import Tarvela.Widgets
+
+// The resources destination: the two websites, the offline note, the credit.
+Column {
+    id: screen
+    property string language
+
+    objectName: "resources-screen"
+    spacing: 14
+
+    LinkOpener {
+        id: opener
+        onFailed: snackBar.show(Strings.call(screen.language, "linkError"))
+    }
+    SnackBar {
+        id: snackBar
+    }
+
+    AppText {
+        width: parent.width
+        textStyle: "headlineMedium"
+        text: Strings.call(screen.language, "resources")
+        Accessible.role: Accessible.Heading
+    }
+    AppText {
+        width: parent.width
+        color: Theme.mutedText
+        text: Strings.call(screen.language, "resourcesBody")
+    }
+
+    Repeater {
+        model: [
+            { key: "arabicSite", address: Strings.arabicSite() },
+            { key: "englishSite", address: Strings.englishSite() }
+        ]
+        ItemDelegate {
+            id: link
+            required property var modelData
+            objectName: "link-" + modelData.key
+            width: screen.width
+            padding: 16
+            text: Strings.call(screen.language, modelData.key)
+            Accessible.role: Accessible.Link
+            Accessible.name: text
+            Accessible.description: host.text
+            Accessible.onPressAction: clicked()
+            onClicked: opener.open(modelData.address)
+
+            background: Rectangle {
+                radius: 18
+                color: link.down ? Theme.surfaceContainerLow : "white"
+                border.width: link.visualFocus ? 2 : 1
+                border.color: link.visualFocus ? Theme.accent : Theme.cardBorder
+            }
+            contentItem: RowLayout {
+                spacing: 16
+                Rectangle {
+                    Layout.preferredWidth: 44
+                    Layout.preferredHeight: 44
+                    radius: 22
+                    color: Theme.paleGreen
+                    Icon {
+                        anchors.centerIn: parent
+                        name: "language"
+                    }
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 0
+                    AppText {
+                        Layout.fillWidth: true
+                        textStyle: "titleMedium"
+                        text: link.text
+                    }
+                    Text {
+                        id: host
+                        objectName: "link-host"
+                        Layout.fillWidth: true
+                        text: Strings.hostOf(link.modelData.address)
+                        color: Theme.mutedText
+                        font.pixelSize: 13
+                        // Host names read left to right in every language.
+                        LayoutMirroring.enabled: false
+                        horizontalAlignment: screen.LayoutMirroring.enabled ? Text.AlignRight : Text.AlignLeft
+                    }
+                }
+                Icon {
+                    name: "open_in_new"
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        objectName: "resource-note"
+        width: parent.width
+        height: noteRow.implicitHeight + 32
+        radius: 18
+        color: Theme.paleGreen
+        RowLayout {
+            id: noteRow
+            x: 16
+            y: 16
+            width: parent.width - 32
+            spacing: 12
+            Icon {
+                Layout.alignment: Qt.AlignTop
+                name: "wifi"
+            }
+            AppText {
+                Layout.fillWidth: true
+                text: Strings.call(screen.language, "resourceNote")
+            }
+        }
+    }
+
+    Text {
+        objectName: "content-credit"
+        width: parent.width
+        wrapMode: Text.Wrap
+        color: Theme.mutedText
+        font.pixelSize: 12
+        horizontalAlignment: Text.AlignLeft
+        text: Strings.call(screen.language, "contentCredit")
+    }
+}

@@ -1,0 +1,67 @@
+import QtQuick
+import Tarvela.Home
+import QtQuick.Controls
+import Tarvela.Strings
+import Tarvela.Theme
+import Tarvela.Widgets
+
+// The lesson search: filled white, rounded, with a clear button while it
+// holds text. Every edit is reported at once.
+TextField {
+    id: field
+    property string language
+    signal edited(string text)
+
+    objectName: "lesson-search"
+    placeholderText: Strings.call(language, "search")
+    placeholderTextColor: Theme.mutedText
+    color: Theme.textColor
+    font.pixelSize: 15
+    selectByMouse: true
+    leftPadding: 20 + 32
+    rightPadding: 20 + (clearButton.visible ? 40 : 0)
+    topPadding: 17
+    bottomPadding: 17
+    Accessible.name: placeholderText
+    onTextEdited: edited(text)
+
+    background: Rectangle {
+        implicitHeight: 56
+        radius: 18
+        color: "white"
+        border.width: field.activeFocus ? 2 : 1
+        border.color: field.activeFocus ? Theme.accent : Theme.inputBorder
+    }
+
+    Icon {
+        name: "search"
+        size: 22
+        color: Theme.mutedText
+        anchors.left: parent.left
+        anchors.leftMargin: 18
+        anchors.verticalCenter: parent.verticalCenter
+    }
+
+    ToolButton {
+        id: clearButton
+        objectName: "clear-search"
+        visible: field.text !== ""
+        anchors.right: parent.right
+        anchors.rightMargin: 6
+        anchors.verticalCenter: parent.verticalCenter
+        ToolTip.visible: hovered
+        ToolTip.text: Strings.call(field.language, "clearSearch")
+        ToolTip.delay: 500
+        Accessible.name: Strings.call(field.language, "clearSearch")
+        Accessible.onPressAction: clicked()
+        contentItem: Icon {
+            name: "close"
+            size: 22
+            color: Theme.textColor
+        }
+        onClicked: {
+            field.clear()
+            field.edited("")
+        }
+    }
+}

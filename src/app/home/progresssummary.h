@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <QtQmlIntegration>
+
+#include "coursecatalog.h"
+#include "learningprogress.h"
+
+// The progress destination's figures: completion against the catalog, per
+// section, the practice results of pages the catalog has, completed lessons.
+class ProgressSummary : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(CourseCatalog *catalog READ catalog WRITE setCatalog NOTIFY inputsChanged)
+    Q_PROPERTY(LearningProgress *progress READ progress WRITE setProgress NOTIFY inputsChanged)
+    Q_PROPERTY(double ratio READ ratio NOTIFY updated)
+    Q_PROPERTY(int percent READ percent NOTIFY updated)
+    Q_PROPERTY(int lessonCount READ lessonCount NOTIFY updated)
+    Q_PROPERTY(int completedCount READ completedCount NOTIFY updated)
+    Q_PROPERTY(QVariantList sections READ sections NOTIFY updated)
+    Q_PROPERTY(QVariantList practiceResults READ practiceResults NOTIFY updated)
+    Q_PROPERTY(QVariantList completedLessons READ completedLessons NOTIFY updated)
+
+public:
+    explicit ProgressSummary(QObject *parent = nullptr);
+
+    CourseCatalog *catalog() const { return m_catalog; }
+    void setCatalog(CourseCatalog *catalog);
+    LearningProgress *progress() const { return m_progress; }
+    void setProgress(LearningProgress *progress);
+
+    double ratio() const { return m_ratio; }
+    int percent() const { return m_percent; }
+    int lessonCount() const { return m_lessonCount; }
+    int completedCount() const { return m_completedCount; }
+    QVariantList sections() const { return m_sections; }
+    QVariantList practiceResults() const { return m_practiceResults; }
+    QVariantList completedLessons() const { return m_completedLessons; }
+
+    // Rounded to the nearest integer, halves away from zero.
+    static int percentOf(double ratio);
+
+signals:
+    void inputsChanged();
+    void updated();
+
+private:
+    void recompute();
+
+    QPointer<CourseCatalog> m_catalog;
+    QPointer<LearningProgress> m_progress;
+    QMetaObject::Connection m_progressConnection;
+    double m_ratio = 0;
+    int m_percent = 0;
+    int m_lessonCount = 0;
+    int m_completedCount = 0;
+    QVariantList m_sections;
+    QVariantList m_practiceResults;
+    QVariantList m_completedLessons;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+// Hands an address to the system browser. Answers through done(true/false),
+// now or later; may also throw.
+class UrlLauncher
+{
+public:
+    virtual ~UrlLauncher() = default;
+    virtual void open(const QUrl &url, std::function<void(bool opened)> done) = 0;
+
+    // The launcher in use: the desktop's unless replaced (tests).
+    static UrlLauncher &current();
+    static void setCurrent(std::unique_ptr<UrlLauncher> launcher);
+};
+
+class DesktopUrlLauncher : public UrlLauncher
+{
+public:
+    void open(const QUrl &url, std::function<void(bool opened)> done) override;
+};

@@ -1,0 +1,77 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tarvela.Progress
+import Tarvela.Strings
+import Tarvela.Theme
+import Tarvela.Widgets
+
+// The lesson page: for now its title, summary and a way back.
+Page {
+    id: screen
+    required property var lesson
+    required property LearningProgress progress
+    readonly property string language: progress.language
+
+    objectName: "lesson-screen"
+    background: Rectangle { color: Theme.scaffoldBackground }
+
+    header: ToolBar {
+        Material.background: Theme.appBarBackground
+        Material.elevation: 0
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 8
+            anchors.rightMargin: 8
+            ToolButton {
+                objectName: "lesson-back"
+                Accessible.name: Strings.call(screen.language, "back")
+                Accessible.onPressAction: clicked()
+                ToolTip.visible: hovered
+                ToolTip.text: Strings.call(screen.language, "back")
+                contentItem: Icon {
+                    name: "arrow_back"
+                    mirrorInRtl: true
+                    color: Theme.textColor
+                }
+                onClicked: screen.StackView.view.pop()
+            }
+            AppText {
+                objectName: "lesson-title"
+                Layout.fillWidth: true
+                textStyle: "titleLarge"
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                text: screen.lesson.titleIn(screen.language)
+            }
+            LanguagePicker {
+                progress: screen.progress
+            }
+        }
+    }
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: body.implicitHeight + 48
+        clip: true
+        ColumnLayout {
+            id: body
+            x: 24
+            y: 24
+            width: parent.width - 48
+            spacing: 12
+            AppText {
+                Layout.fillWidth: true
+                textStyle: "bodyLarge"
+                text: screen.lesson.summaryIn(screen.language)
+            }
+            Text {
+                Layout.fillWidth: true
+                text: LessonText.detailLine(screen.lesson, screen.language)
+                color: Theme.mutedText
+                horizontalAlignment: Text.AlignLeft
+            }
+        }
+    }
+}

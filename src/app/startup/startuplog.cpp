@@ -1,0 +1,37 @@
+#include "startuplog.h"
+
+#include "assetbundle.h"
+#include "catalog.h"
+
+#include <QDebug>
+
+
+namespace StartupLog {
+
+QString traceOf(const QString &phase, const std::exception &error)
+{
+    // Without a stack-trace library the most useful trace is where in the
+    // input the error arose.
+    if (const auto *catalogError = dynamic_cast<const CatalogError *>(&error)) {
+        const QString path = QString::fromStdString(catalogError->path());
+        return QStringLiteral("#0 assets/catalog.json at %1").arg(path.isEmpty() ? QStringLiteral("$") : path);
+    }
+    if (dynamic_cast<const AssetError *>(&error))
+        return QStringLiteral("#0 AssetBundle::loadText");
+    if (phase == u"preferences")
+        return QStringLiteral("#0 LearningProgress::load");
+    return QStringLiteral("#0 %1 loader").arg(phase);
+}
+
+QString lineFor(const QString &phase, const std::exception &error)
+{
+    return QStringLiteral("[Tarvela startup] %1 failed: %2\n%3")
+        .arg(phase, QString::fromUtf8(error.what()), traceOf(phase, error));
+}
+
+void write(const QString &phase, const std::exception &error)
+{
+    qDebug().noquote() << lineFor(phase, error);
+}
+
+} // namespace StartupLog

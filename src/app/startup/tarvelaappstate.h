@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QtQmlIntegration>
+
+#include <functional>
+#include <memory>
+
+class AssetBundle;
+class Catalog;
+#include "coursecatalog.h"
+#include "learningprogress.h"
+
+// Start-up of the application: runs the "catalog" and "preferences" phases
+// side by side on the UI thread, and keeps the pair once both succeeded.
+class TarvelaAppState : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(Status status READ status NOTIFY statusChanged)
+    Q_PROPERTY(CourseCatalog *catalog READ catalog NOTIFY statusChanged)
+    Q_PROPERTY(LearningProgress *progress READ progress NOTIFY statusChanged)
+    Q_PROPERTY(int attempts READ attempts NOTIFY attemptsChanged)
+
+public:
+    enum class Status { Loading, Failed, Retrying, Ready };
+    Q_ENUM(Status)
+
+    // Each loader either returns its result or throws.
+    using CatalogLoader = std::function<std::shared_ptr<const Catalog>()>;
+    using ProgressLoader = std::function<std::unique_ptr<LearningProgress>()>;
+
+    explicit TarvelaAppState(QObject *parent = nullptr);
+    ~TarvelaAppState() override;
+
+    // Replace the default loaders (the run's bundle and the user's store).
+    static void setDefaultLoaders(CatalogLoader catalog, ProgressLoader progress);
+
+    Status status() const { return m_status; }
+    CourseCatalog *catalog() const { return m_catalog; }
+    LearningProgress *progress() const { return m_progress; }
+    int attempts() const { return m_attempts; }
+
+    // Starts a new attempt after a failure; the error screen stays meanwhile.
+    Q_INVOKABLE void retry();
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+signals:
+    void statusChanged();
+    void attemptsChanged();
+
+private:
+    struct Attempt;
+    void load();
+    void finishIfDone(const std::shared_ptr<Attempt> &attempt);
+
+    Status m_status = Status::Loading;
+    int m_attempts = 0;
+    bool m_started = false;
+    std::shared_ptr<Attempt> m_current;
+    CourseCatalog *m_catalog = nullptr;
+    LearningProgress *m_progress = nullptr;
+};

@@ -1,0 +1,22 @@
+import QtQuick
+import Tarvela.Widgets
+import Tarvela.Catalog
+
+// The brand image in a rounded square.
+Item {
+    id: mark
+    property real size: 58
+
+    implicitWidth: size
+    implicitHeight: size
+    Accessible.role: Accessible.Graphic
+    Accessible.name: "Tarvela • تارفيلا"
+
+    RoundedImage {
+        anchors.centerIn: parent
+        width: mark.size
+        height: mark.size
+        radius: 0.2 * mark.size
+        source: BundleAssets.url("assets/branding/app-icon-1024.png")
+    }
+}

@@ -1,0 +1,73 @@
+import QtQuick
+import Tarvela.Widgets
+import QtQuick.Controls
+import Tarvela.Theme
+import Tarvela.Strings
+
+// The interface-language drop-down of the header and the lesson bar.
+Button {
+    id: picker
+    required property var progress
+    readonly property string language: progress.language
+
+    objectName: "language-picker"
+    flat: true
+    leftPadding: 12
+    rightPadding: 12
+    ToolTip.visible: hovered
+    ToolTip.text: Strings.call(language, "language")
+    ToolTip.delay: 500
+    Accessible.role: Accessible.ComboBox
+    Accessible.name: Strings.call(language, "language")
+    Accessible.description: faceName.text
+    Accessible.onPressAction: menu.open()
+
+    onClicked: menu.open()
+
+    contentItem: Row {
+        spacing: 6
+        Icon {
+            name: "language"
+            size: 21
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Text {
+            id: faceName
+            text: picker.language === "ar" ? "العربية" : picker.language === "fr" ? "Français" : "English"
+            font.weight: 600
+            font.pixelSize: 14
+            color: Theme.textColor
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Icon {
+            name: "keyboard_arrow_down"
+            size: 18
+            color: Theme.textColor
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+
+    Menu {
+        id: menu
+        objectName: "language-menu"
+        y: picker.height
+        Repeater {
+            model: [
+                { value: "ar", label: "العربية" },
+                { value: "fr", label: "Français" },
+                { value: "en", label: "English" }
+            ]
+            MenuItem {
+                required property var modelData
+                objectName: "language-option-" + modelData.value
+                text: modelData.label
+                highlighted: modelData.value === picker.language
+                // Each name reads in its own direction.
+                LayoutMirroring.enabled: modelData.value === "ar"
+                LayoutMirroring.childrenInherit: true
+                Accessible.name: modelData.label
+                onTriggered: picker.progress.setLanguage(modelData.value)
+            }
+        }
+    }
+}

@@ -1,0 +1,47 @@
+import QtQuick
+import Tarvela.Widgets
+import QtQuick.Controls
+import Tarvela.Theme
+
+// A short message at the bottom of the page that hides itself.
+Popup {
+    id: bar
+    property alias text: label.text
+    property int displayTime: 4000
+
+    function show(message) {
+        label.text = message
+        open()
+        hideTimer.restart()
+    }
+
+    objectName: "snack-bar"
+    parent: Overlay.overlay
+    x: parent ? (parent.width - width) / 2 : 0
+    y: parent ? parent.height - height - 24 : 0
+    width: parent ? Math.min(parent.width - 32, 560) : 320
+    padding: 16
+    closePolicy: Popup.NoAutoClose
+    modal: false
+    focus: false
+
+    background: Rectangle {
+        radius: 6
+        color: Theme.inverseSurface
+    }
+    contentItem: Text {
+        id: label
+        objectName: "snack-bar-text"
+        color: Theme.inverseOnSurface
+        font.pixelSize: 14
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignLeft
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
+    }
+    Timer {
+        id: hideTimer
+        interval: bar.displayTime
+        onTriggered: bar.close()
+    }
+}

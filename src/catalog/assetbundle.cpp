@@ -1,0 +1,111 @@
+#include "assetbundle.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace {
+
+// Room left after a text for parsers that read a little past its end
+// (simdjson needs 64 bytes).
+constexpr qsizetype textPadding = 64;
+
+bool isWithin(const QString &path, const QString &root)
+{
+    if (path == root)
+        return true;
+    return path.startsWith(root.endsWith(u'/') ? root : root + u'/');
+}
+
+} // namespace
+
+AssetBundle::AssetBundle(QString root)
+    : m_root(QDir(root).absolutePath())
+{
+}
+
+QString AssetBundle::defaultRoot()
+{
+    const QString applicationDir = QCoreApplication::applicationDirPath();
+    if (QFileInfo(applicationDir + QStringLiteral("/assets")).isDir())
+        return applicationDir;
+    return QDir::cleanPath(applicationDir + QStringLiteral("/../share/tarvela"));
+}
+
+std::optional<QString> AssetBundle::resolve(const QString &assetPath) const
+{
+    // Backslashes, drive letters and NUL mean other things on other systems:
+    // refuse them rather than guess.
+    if (assetPath.isEmpty() || assetPath.startsWith(u'/') || assetPath.contains(u'\\')
+        || assetPath.contains(u':') || assetPath.contains(QChar(0)))
+        return std::nullopt;
+
+    QStringList segments;
+    for (const QStringView segment : QStringView(assetPath).split(u'/')) {
+        if (segment.isEmpty() || segment == u".")
+            continue;
+        if (segment == u"..") {
+            if (segments.isEmpty())
+                return std::nullopt;
+            segments.removeLast();
+            continue;
+        }
+        segments.append(segment.toString());
+    }
+    if (segments.isEmpty())
+        return std::nullopt;
+    // The lexically cleaned path is what gets opened, so a ".." never
+    // climbs out of a linked folder.
+    const QString path = m_root + u'/' + segments.join(u'/');
+
+    const QString canonicalRoot = QFileInfo(m_root).canonicalFilePath();
+    if (canonicalRoot.isEmpty())
+        return path; // no bundle on disk, so nothing in it can be a link
+
+    // The deepest part of the path that exists (a dangling link included)
+    // must, with every link followed, still lie inside the bundle.
+    QString prefix = m_root;
+    QString deepest;
+    for (const QString &segment : std::as_const(segments)) {
+        prefix += u'/' + segment;
+        const QFileInfo info(prefix);
+        if (!info.exists() && !info.isSymLink())
+            break;
+        deepest = prefix;
+    }
+    if (!deepest.isEmpty()) {
+        const QString canonical = QFileInfo(deepest).canonicalFilePath();
+        if (canonical.isEmpty() || !isWithin(canonical, canonicalRoot))
+            return std::nullopt;
+    }
+    return path;
+}
+
+QByteArray AssetBundle::loadText(const QString &assetPath)
+{
+    auto cached = m_textCache.constFind(assetPath);
+    if (cached == m_textCache.cend()) {
+        std::variant<QByteArray, std::string> outcome =
+            "Unable to load asset: \"" + assetPath.toStdString() + '"';
+        if (const auto file = resolve(assetPath); file && QFileInfo(*file).isFile()) {
+            QFile input(*file);
+            if (input.open(QIODevice::ReadOnly)) {
+                QByteArray text = input.readAll();
+                if (input.error() == QFileDevice::NoError) {
+                    // Keep room past the end so that the catalog reader
+                    // need not copy the text.
+                    const qsizetype size = text.size();
+                    text.resize(size + textPadding, ' ');
+                    text.resize(size);
+                    outcome = std::move(text);
+                }
+            }
+        }
+        cached = m_textCache.insert(assetPath, std::move(outcome));
+    }
+    if (const auto *failure = std::get_if<std::string>(&*cached))
+        throw AssetError(*failure);
+    return std::get<QByteArray>(*cached);
+}

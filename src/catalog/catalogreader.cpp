@@ -1,0 +1,556 @@
+// Reads "assets/catalog.json" into the course model in one pass of
+// simdjson's On-Demand parser.
+//
+// Each object is iterated once and every member is dispatched by key as it
+// comes. The outcome of each member is kept until the object ends, and the
+// first failure in the order of the member table is raised then: the member
+// order of the file never decides which error wins. A member given twice
+// counts with its last occurrence (as most JSON decoders keep it).
+//
+// Every value is consumed with validation (ignored members are walked, not
+// skipped), so a catalog that loads is valid JSON. When a member fails, the
+// whole text is walked once more: a text that is not JSON reports its first
+// syntax error instead, as a decoder that reads everything first would.
+
+#include "catalog.h"
+
+#include "assetbundle.h"
+#include "jsonreader.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A member of an object kind; requiredType names the expected JSON type of
+// a required member, nullptr for one that may be missing.
+struct MemberSpec
+{
+    std::string_view key;
+    const char *requiredType = nullptr;
+};
+
+template <std::size_t N>
+int memberIndex(const std::array<MemberSpec, N> &members, std::string_view key)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (members[i].key == key)
+            return int(i);
+    }
+    return -1;
+}
+
+constexpr std::array<MemberSpec, 1> catalogMembers{{{"sections"}}};
+constexpr std::array<MemberSpec, 6> sectionMembers{{
+    {"id", "a string"}, {"title"}, {"description"}, {"kind"}, {"level"}, {"lessons"}}};
+constexpr std::array<MemberSpec, 6> lessonMembers{{
+    {"id", "a string"}, {"title"}, {"summary"}, {"sourceUrl"}, {"videos"}, {"pages"}}};
+constexpr std::array<MemberSpec, 3> videoMembers{{{"id", "a string"}, {"title"}, {"asset", "a string"}}};
+constexpr std::array<MemberSpec, 7> pageMembers{{
+    {"id", "a string"}, {"title"}, {"width", "a number"}, {"height", "a number"},
+    {"image", "a string"}, {"hotspots"}, {"navigationHotspots"}}};
+constexpr std::array<MemberSpec, 8> soundHotspotMembers{{
+    {"id"}, {"x", "a number"}, {"y", "a number"}, {"width", "a number"}, {"height", "a number"},
+    {"audio", "a string"}, {"label"}, {"hitPaths"}}};
+constexpr std::array<MemberSpec, 7> navigationHotspotMembers{{
+    {"id"}, {"x", "a number"}, {"y", "a number"}, {"width", "a number"}, {"height", "a number"},
+    {"targetPageId", "a string"}, {"hitPaths"}}};
+constexpr std::array<MemberSpec, 2> hitPathMembers{{{"fillRule"}, {"commands", "an array"}}};
+
+// The outcome of each member of one object, in table order.
+template <std::size_t N>
+class MemberOutcomes
+{
+public:
+    template <typename Read>
+    void read(std::size_t member, Read &&read)
+    {
+        m_seen[member] = true;
+        m_failures[member].reset();
+        try {
+            read();
+        } catch (CatalogError &failure) {
+            m_failures[member].emplace(std::move(failure));
+        }
+    }
+    bool seen(std::size_t member) const { return m_seen[member]; }
+    const std::optional<CatalogError> &failure(std::size_t member) const { return m_failures[member]; }
+
+private:
+    std::array<bool, N> m_seen{};
+    std::array<std::optional<CatalogError>, N> m_failures;
+};
+
+class CatalogReader : public JsonReader
+{
+public:
+    using JsonReader::JsonReader;
+
+    Catalog read();
+
+private:
+    Catalog readCatalog();
+    CourseSection readSection(od::object object);
+    Lesson readLesson(od::object object);
+    LessonVideo readVideo(od::object object);
+    LessonPage readPage(od::object object);
+    SoundHotspot readSoundHotspot(od::object object);
+    NavigationHotspot readNavigationHotspot(od::object object);
+    HitPath readHitPath(od::object object);
+    PathCommand readCommand(od::value &value);
+
+    template <typename T, typename Read>
+    QList<T> readObjectList(od::value &value, std::string_view member, Read read, bool nullAllowed = true);
+    template <std::size_t N>
+    void raiseFirstFailure(const std::array<MemberSpec, N> &members, const MemberOutcomes<N> &outcomes);
+
+    QString requiredString(od::value &value, std::string_view member);
+    QString defaultedString(od::value &value, std::string_view member, QString fallback);
+    double requiredNumber(od::value &value, std::string_view member);
+    LocalizedText localized(od::value &value);
+
+    // Commands of the outline being read, moved into a list of the exact size.
+    std::vector<PathCommand> m_commands;
+};
+
+template <std::size_t N>
+void CatalogReader::raiseFirstFailure(const std::array<MemberSpec, N> &members, const MemberOutcomes<N> &outcomes)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (const auto &failure = outcomes.failure(i))
+            throw *failure;
+        if (members[i].requiredType && !outcomes.seen(i))
+            typeError(members[i].key, members[i].requiredType, members[i].key);
+    }
+}
+
+template <typename T, typename Read>
+QList<T> CatalogReader::readObjectList(od::value &value, std::string_view member, Read read, bool nullAllowed)
+{
+    QList<T> list;
+    const od::json_type type = typeOf(value);
+    if (type == od::json_type::null && nullAllowed) {
+        nullOf(value);
+        return list;
+    }
+    if (type != od::json_type::array)
+        typeError(member, "an array");
+    forEachElement(check(value.get_array()), [&](qsizetype index, od::value &element) {
+        if (typeOf(element) != od::json_type::object)
+            typeError(std::string(member) + '[' + std::to_string(index) + ']', "an object");
+        list.emplaceBack((this->*read)(check(element.get_object())));
+    });
+    return list;
+}
+
+QString CatalogReader::requiredString(od::value &value, std::string_view member)
+{
+    if (typeOf(value) != od::json_type::string)
+        typeError(member, "a string");
+    return fromUtf8(stringOf(value));
+}
+
+QString CatalogReader::defaultedString(od::value &value, std::string_view member, QString fallback)
+{
+    switch (typeOf(value)) {
+    case od::json_type::string:
+        return fromUtf8(stringOf(value));
+    case od::json_type::null:
+        nullOf(value);
+        return fallback;
+    default:
+        typeError(member, "a string");
+    }
+}
+
+double CatalogReader::requiredNumber(od::value &value, std::string_view member)
+{
+    if (typeOf(value) != od::json_type::number)
+        typeError(member, "a number");
+    return numberOf(value).second;
+}
+
+LocalizedText CatalogReader::localized(od::value &value)
+{
+    switch (typeOf(value)) {
+    case od::json_type::string:
+        return LocalizedText(QList<LocalizedText::Entry>{{QStringLiteral("ar"), fromUtf8(stringOf(value))}});
+    case od::json_type::object: {
+        QList<LocalizedText::Entry> entries;
+        forEachMember(check(value.get_object()), [&](std::string_view key, od::value &text) {
+            QString language = fromUtf8(key);
+            QString content = textForm(text);
+            for (auto &entry : entries) {
+                if (entry.first == language) {
+                    entry.second = std::move(content);
+                    return;
+                }
+            }
+            entries.emplaceBack(std::move(language), std::move(content));
+        });
+        return LocalizedText(std::move(entries));
+    }
+    default:
+        walk(value);
+        return {};
+    }
+}
+
+Catalog CatalogReader::read()
+{
+    try {
+        m_path.clear();
+        return readCatalog();
+    } catch (const JsonSyntaxFailure &failure) {
+        throw syntaxError(failure);
+    }
+}
+
+Catalog CatalogReader::readCatalog()
+{
+    if (startDocument() != od::json_type::object)
+        throw CatalogError(CatalogError::Kind::Type, "The top level must be an object");
+
+    QList<CourseSection> sections;
+    MemberOutcomes<catalogMembers.size()> outcomes;
+    forEachMember(check(m_document.get_object()), [&](std::string_view key, od::value &value) {
+        switch (memberIndex(catalogMembers, key)) {
+        case 0:
+            outcomes.read(0, [&] { sections = readObjectList<CourseSection>(value, key, &CatalogReader::readSection); });
+            break;
+        default:
+            walk(value);
+        }
+    });
+    requireEnd();
+    raiseFirstFailure(catalogMembers, outcomes);
+    return Catalog(std::move(sections));
+}
+
+CourseSection CatalogReader::readSection(od::object object)
+{
+    CourseSection section;
+    MemberOutcomes<sectionMembers.size()> outcomes;
+    forEachMember(object, [&](std::string_view key, od::value &value) {
+        const int member = memberIndex(sectionMembers, key);
+        switch (member) {
+        case 0:
+            outcomes.read(member, [&] { section.id = requiredString(value, key); });
+            break;
+        case 1:
+            outcomes.read(member, [&] { section.title = localized(value); });
+            break;
+        case 2:
+            outcomes.read(member, [&] { section.description = localized(value); });
+            break;
+        case 3:
+            outcomes.read(member, [&] { section.kind = defaultedString(value, key, QStringLiteral("course")); });
+            break;
+        case 5:
+            outcomes.read(member, [&] { section.lessons = readObjectList<Lesson>(value, key, &CatalogReader::readLesson); });
+            break;
+        default:
+            walk(value);
+        }
+    });
+    raiseFirstFailure(sectionMembers, outcomes);
+    return section;
+}
+
+Lesson CatalogReader::readLesson(od::object object)
+{
+    Lesson lesson;
+    MemberOutcomes<lessonMembers.size()> outcomes;
+    forEachMember(object, [&](std::string_view key, od::value &value) {
+        const int member = memberIndex(lessonMembers, key);
+        switch (member) {
+        case 0:
+            outcomes.read(member, [&] { lesson.id = requiredString(value, key); });
+            break;
+        case 1:
+            outcomes.read(member, [&] { lesson.title = localized(value); });
+            break;
+        case 2:
+            outcomes.read(member, [&] { lesson.summary = localized(value); });
+            break;
+        case 3:
+            outcomes.read(member, [&] { lesson.sourceUrl = defaultedString(value, key, QString()); });
+            break;
+        case 4:
+            outcomes.read(member, [&] { lesson.videos = readObjectList<LessonVideo>(value, key, &CatalogReader::readVideo); });
+            break;
+        case 5:
+            outcomes.read(member, [&] { lesson.pages = readObjectList<LessonPage>(value, key, &CatalogReader::readPage); });
+            break;
+        default:
+            walk(value);
+        }
+    });
+    raiseFirstFailure(lessonMembers, outcomes);
+    lesson.markValid();
+    return lesson;
+}
+
+LessonVideo CatalogReader::readVideo(od::object object)
+{
+    LessonVideo video;
+    MemberOutcomes<videoMembers.size()> outcomes;
+    forEachMember(object, [&](std::string_view key, od::value &value) {
+        const int member = memberIndex(videoMembers, key);
+        switch (member) {
+        case 0:
+            outcomes.read(member, [&] { video.id = requiredString(value, key); });
+            break;
+        case 1:
+            outcomes.read(member, [&] { video.title = localized(value); });
+            break;
+        case 2:
+            outcomes.read(member, [&] { video.asset = requiredString(value, key); });
+            break;
+        default:
+            walk(value);
+        }
+    });
+    raiseFirstFailure(videoMembers, outcomes);
+    return video;
+}
+
+LessonPage CatalogReader::readPage(od::object object)
+{
+    LessonPage page;
+    MemberOutcomes<pageMembers.size()> outcomes;
+    forEachMember(object, [&](std::string_view key, od::value &value) {
+        const int member = memberIndex(pageMembers, key);
+        switch (member) {
+        case 0:
+            outcomes.read(member, [&] { page.id = requiredString(value, key); });
+            break;
+        case 1:
+            outcomes.read(member, [&] { page.title = localized(value); });
+            break;
+        case 2:
+            outcomes.read(member, [&] { page.width = requiredNumber(value, key); });
+            break;
+        case 3:
+            outcomes.read(member, [&] { page.height = requiredNumber(value, key); });
+            break;
+        case 4:
+            outcomes.read(member, [&] { page.image = requiredString(value, key); });
+            break;
+        case 5:
+            outcomes.read(member, [&] {
+                page.hotspots = readObjectList<SoundHotspot>(value, key, &CatalogReader::readSoundHotspot);
+            });
+            break;
+        case 6:
+            outcomes.read(member, [&] {
+                page.navigationHotspots =
+                    readObjectList<NavigationHotspot>(value, key, &CatalogReader::readNavigationHotspot);
+            });
+            break;
+        default:
+            walk(value);
+        }
+    });
+    raiseFirstFailure(pageMembers, outcomes);
+    return page;
+}
+
+SoundHotspot CatalogReader::readSoundHotspot(od::object object)
+{
+    SoundHotspot hotspot;
+    hotspot.id = QStringLiteral("null");
+    MemberOutcomes<soundHotspotMembers.size()> outcomes;
+    forEachMember(object, [&](std::string_view key, od::value &value) {
+        const int member = memberIndex(soundHotspotMembers, key);
+        switch (member) {
+        case 0:
+            outcomes.read(member, [&] { hotspot.id = textForm(value); });
+            break;
+        case 1:
+            outcomes.read(member, [&] { hotspot.x = requiredNumber(value, key); });
+            break;
+        case 2:
+            outcomes.read(member, [&] { hotspot.y = requiredNumber(value, key); });
+            break;
+        case 3:
+            outcomes.read(member, [&] { hotspot.width = requiredNumber(value, key); });
+            break;
+        case 4:
+            outcomes.read(member, [&] { hotspot.height = requiredNumber(value, key); });
+            break;
+        case 5:
+            outcomes.read(member, [&] { hotspot.audio = requiredString(value, key); });
+            break;
+        case 6:
+            outcomes.read(member, [&] {
+                if (typeOf(value) == od::json_type::null) {
+                    nullOf(value);
+                    hotspot.label.reset();
+                } else {
+                    hotspot.label = textForm(value);
+                }
+            });
+            break;
+        case 7:
+            outcomes.read(member, [&] {
+                hotspot.hitPaths = readObjectList<HitPath>(value, key, &CatalogReader::readHitPath, false);
+            });
+            break;
+        default:
+            walk(value);
+        }
+    });
+    raiseFirstFailure(soundHotspotMembers, outcomes);
+    return hotspot;
+}
+
+NavigationHotspot CatalogReader::readNavigationHotspot(od::object object)
+{
+    NavigationHotspot hotspot;
+    MemberOutcomes<navigationHotspotMembers.size()> outcomes;
+    forEachMember(object, [&](std::string_view key, od::value &value) {
+        const int member = memberIndex(navigationHotspotMembers, key);
+        switch (member) {
+        case 1:
+            outcomes.read(member, [&] { hotspot.x = requiredNumber(value, key); });
+            break;
+        case 2:
+            outcomes.read(member, [&] { hotspot.y = requiredNumber(value, key); });
+            break;
+        case 3:
+            outcomes.read(member, [&] { hotspot.width = requiredNumber(value, key); });
+            break;
+        case 4:
+            outcomes.read(member, [&] { hotspot.height = requiredNumber(value, key); });
+            break;
+        case 5:
+            outcomes.read(member, [&] { hotspot.targetPageId = requiredString(value, key); });
+            break;
+        case 6:
+            outcomes.read(member, [&] {
+                hotspot.hitPaths = readObjectList<HitPath>(value, key, &CatalogReader::readHitPath, false);
+            });
+            break;
+        default:
+            walk(value);
+        }
+    });
+    raiseFirstFailure(navigationHotspotMembers, outcomes);
+    return hotspot;
+}
+
+HitPath CatalogReader::readHitPath(od::object object)
+{
+    HitPath path;
+    path.fillRule = QStringLiteral("evenOdd");
+    MemberOutcomes<hitPathMembers.size()> outcomes;
+    forEachMember(object, [&](std::string_view key, od::value &value) {
+        const int member = memberIndex(hitPathMembers, key);
+        switch (member) {
+        case 0:
+            outcomes.read(member, [&] {
+                path.fillRule = defaultedString(value, key, QStringLiteral("evenOdd"));
+                if (path.fillRule != u"evenOdd" && path.fillRule != u"nonZero")
+                    formatError("Unsupported hit-path fill rule");
+            });
+            break;
+        case 1:
+            outcomes.read(member, [&] {
+                if (typeOf(value) != od::json_type::array)
+                    typeError(key, "an array");
+                m_commands.clear();
+                forEachElement(check(value.get_array()), [&](qsizetype, od::value &command) {
+                    m_commands.push_back(readCommand(command));
+                });
+                path.commands = QList<PathCommand>(m_commands.begin(), m_commands.end());
+            });
+            break;
+        default:
+            walk(value);
+        }
+    });
+    raiseFirstFailure(hitPathMembers, outcomes);
+    if (path.commands.isEmpty() || path.commands.first().letter != 'M')
+        formatError("A hit path must start with a move command", "commands");
+    return path;
+}
+
+PathCommand CatalogReader::readCommand(od::value &value)
+{
+    if (typeOf(value) != od::json_type::array)
+        formatError("Invalid hit-path command");
+    PathCommand command;
+    int operandCount = -1;
+    int operands = 0;
+    // Errors name the command, not its item: no path segment per item.
+    qsizetype index = -1;
+    for (auto result : check(value.get_array())) {
+        od::value item = check(std::move(result));
+        if (++index == 0) {
+            if (typeOf(item) == od::json_type::string) {
+                const std::string_view name = stringOf(item);
+                if (name.size() == 1) {
+                    operandCount = PathCommand::operandCountOf(name.front());
+                    command.letter = name.front();
+                }
+            }
+            if (operandCount < 0)
+                formatError("Unsupported hit-path command");
+            continue;
+        }
+        if (operands == operandCount || typeOf(item) != od::json_type::number)
+            formatError("Invalid hit-path coordinates");
+        const double operand = numberOf(item).second;
+        if (!std::isfinite(operand))
+            formatError("Invalid hit-path coordinates");
+        command.operands[std::size_t(operands++)] = operand;
+    }
+    if (operandCount < 0)
+        formatError("Invalid hit-path command");
+    if (operands != operandCount)
+        formatError("Invalid hit-path coordinates");
+    return command;
+}
+
+} // namespace
+
+Catalog Catalog::fromJsonText(const QByteArray &utf8)
+{
+    // The parser reads a little past the end of the text. Texts from the
+    // asset bundle carry that room; others are copied.
+    std::optional<simdjson::padded_string> copy;
+    simdjson::padded_string_view json;
+    if (utf8.capacity() - utf8.size() >= qsizetype(simdjson::SIMDJSON_PADDING)) {
+        json = simdjson::padded_string_view(utf8.constData(), size_t(utf8.size()), size_t(utf8.capacity()));
+    } else {
+        copy.emplace(utf8.constData(), size_t(utf8.size()));
+        json = *copy;
+    }
+    CatalogReader reader(json);
+    try {
+        return reader.read();
+    } catch (const CatalogError &) {
+        reader.validate();
+        throw;
+    }
+}
+
+Catalog Catalog::load(AssetBundle &bundle)
+{
+    return fromJsonText(bundle.loadText(QStringLiteral("assets/catalog.json")));
+}
+
+const Lesson *Catalog::lessonById(const std::optional<QString> &id) const
+{
+    if (!id)
+        return nullptr;
+    for (const Lesson &lesson : lessons()) {
+        if (lesson.id == *id)
+            return &lesson;
+    }
+    return nullptr;
+}

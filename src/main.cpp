@@ -1,0 +1,38 @@
+#include "applaunch.h"
+#include "assetbundle.h"
+#include "mediaengine.h"
+#include "qmlplugins.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("Tarvela"));
+    QGuiApplication::setApplicationName(QStringLiteral("Tarvela"));
+
+    const QString mediaError = MediaEngine::initialize();
+    if (!mediaError.isEmpty()) {
+        std::fprintf(stderr, "Tarvela cannot start its media engine: %s\n", qPrintable(mediaError));
+        return 1;
+    }
+
+    QCommandLineParser options;
+    options.addHelpOption();
+    // For curriculum authors and tests: run on another bundle.
+    const QCommandLineOption bundleOption(QStringLiteral("bundle"),
+                                          QStringLiteral("Folder that holds assets/ (default: the installed bundle)."),
+                                          QStringLiteral("dir"));
+    options.addOption(bundleOption);
+    options.process(app);
+
+    AppLaunch::prepare(options.isSet(bundleOption) ? options.value(bundleOption) : AssetBundle::defaultRoot());
+    QQmlApplicationEngine engine;
+    if (!AppLaunch::loadMainWindow(engine))
+        return 1;
+    return app.exec();
+}

@@ -1,0 +1,199 @@
+#include "apprunner.h"
+#include "learningprogress.h"
+#include "mediaengine.h"
+#include "qmlplugins.h"
+#include "tarvelaappstate.h"
+
+#include <QGuiApplication>
+#include <QSettings>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+// The real application window, driven by objectName, on the demo bundle or
+// on broken copies of it, each run with its own settings folder.
+class TestEndToEnd : public QObject
+{
+    Q_OBJECT
+
+    QString demoBundle() const { return qEnvironmentVariable("TARVELA_BUNDLE"); }
+
+    // A bundle whose catalog is the given text; null text leaves it out.
+    QString bundleWithCatalog(QTemporaryDir &dir, const QByteArray &catalog)
+    {
+        QDir(dir.path()).mkpath(u"assets"_s);
+        if (!catalog.isNull()) {
+            QFile file(dir.filePath(u"assets/catalog.json"_s));
+            [&] { QVERIFY(file.open(QIODevice::WriteOnly)); }();
+            file.write(catalog);
+        }
+        return dir.path();
+    }
+
+    void storeRecord(const QString &configHome, const QByteArray &record)
+    {
+        QSettings settings(configHome + u"/Tarvela/Tarvela.ini"_s, QSettings::IniFormat);
+        settings.setValue(LearningProgress::recordKey, QString::fromUtf8(record));
+        settings.sync();
+    }
+
+    bool rightToLeft(AppRunner &app, const QString &name)
+    {
+        QQuickItem *item = app.findVisible(name);
+        return item && item->mapToScene(QPointF(0, 0)).x() > app.window()->width() / 2;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QFile::exists(demoBundle() + u"/assets/catalog.json"_s), "TARVELA_BUNDLE must name the built bundle");
+        QVERIFY(MediaEngine::initialize().isEmpty());
+    }
+
+    void startsArabicOnTheDemoCurriculum()
+    {
+        QTemporaryDir config;
+        AppRunner app(demoBundle(), config.path());
+        QVERIFY(app.window());
+        QCOMPARE(app.window()->title(), u"Tarvela | تارفيلا"_s);
+        // Both phases are still queued: the loading screen shows first.
+        QVERIFY(app.find(u"loading-screen"_s));
+        QCOMPARE(app.find(u"loading-text"_s)->property("text").toString(), u"نحضّر رحلتك…"_s);
+        QTRY_VERIFY(app.findVisible(u"learning-home"_s));
+        QCOMPARE(app.status(), u"Ready"_s);
+        QVERIFY(!app.find(u"loading-screen"_s));
+        QCOMPARE(app.findVisible(u"home-title"_s)->property("text").toString(), u"المنهج"_s);
+        QVERIFY(rightToLeft(app, u"desktop-navigation"_s));
+        // Nothing is written until the learner does something.
+        QVERIFY(!QFile::exists(config.path() + u"/Tarvela/Tarvela.ini"_s));
+    }
+
+    void storedFrenchLoadsArabicThenHomeInFrench()
+    {
+        QTemporaryDir config;
+        storeRecord(config.path(), R"({"language":"fr","lastLessonId":null,"completed":[],"favorites":[],"quizResults":{}})");
+        AppRunner app(demoBundle(), config.path());
+        QVERIFY(app.find(u"loading-screen"_s));
+        QCOMPARE(app.find(u"loading-text"_s)->property("text").toString(), u"نحضّر رحلتك…"_s);
+        QTRY_VERIFY(app.findVisible(u"learning-home"_s));
+        QCOMPARE(app.findVisible(u"home-title"_s)->property("text").toString(), u"Apprendre"_s);
+        QVERIFY(!rightToLeft(app, u"desktop-navigation"_s));
+    }
+
+    void languageSwitchRemirrorsAnOpenLessonScreen()
+    {
+        QTemporaryDir config;
+        AppRunner app(demoBundle(), config.path());
+        QTRY_VERIFY(app.findVisible(u"continue-lesson"_s));
+        app.click(app.findVisible(u"continue-lesson"_s));
+        QTRY_VERIFY(app.findVisible(u"lesson-screen"_s));
+        QTRY_VERIFY(!app.find(u"navigator"_s)->property("busy").toBool());
+        QVERIFY(rightToLeft(app, u"lesson-back"_s));
+        const QString arabicTitle = app.findVisible(u"lesson-title"_s)->property("text").toString();
+
+        QVERIFY(QMetaObject::invokeMethod(app.progress(), "setLanguage", Q_ARG(QString, u"en"_s)));
+        QTRY_VERIFY(!rightToLeft(app, u"lesson-back"_s));
+        QVERIFY(app.findVisible(u"lesson-screen"_s));
+        const QString englishTitle = app.findVisible(u"lesson-title"_s)->property("text").toString();
+        QVERIFY(englishTitle != arabicTitle);
+        QVERIFY(!englishTitle.isEmpty());
+
+        // Back on the home, which kept its state and is now English too.
+        QTRY_VERIFY(!app.find(u"navigator"_s)->property("busy").toBool());
+        app.click(app.findVisible(u"lesson-back"_s));
+        QTRY_VERIFY(app.findVisible(u"learning-home"_s) && !app.findVisible(u"lesson-screen"_s));
+        QCOMPARE(app.findVisible(u"home-title"_s)->property("text").toString(), u"Learn"_s);
+        QVERIFY(app.progress()->property("lastLessonId").toString().size() > 0);
+    }
+
+    void catalogFailureShowsErrorScreenAndRepeatsOnRetry_data()
+    {
+        QTest::addColumn<QByteArray>("catalog");
+        QTest::newRow("missing file") << QByteArray();
+        QTest::newRow("not JSON") << QByteArray("{\"sections\": [");
+        QTest::newRow("top level array") << QByteArray("[]");
+        QTest::newRow("wrong member type") << QByteArray(R"({"sections":[{"id":"s","lessons":[{"id":"l","pages":[{"id":"p","width":"800","height":1,"image":"x"}]}]}]})");
+        QTest::newRow("bad outline") << QByteArray(R"({"sections":[{"id":"s","lessons":[{"id":"l","pages":[{"id":"p","width":1,"height":1,"image":"x","hotspots":[{"x":0,"y":0,"width":1,"height":1,"audio":"a","hitPaths":[{"commands":[["L",1,2]]}]}]}]}]}]})");
+    }
+    void catalogFailureShowsErrorScreenAndRepeatsOnRetry()
+    {
+        QFETCH(QByteArray, catalog);
+        QTemporaryDir bundle;
+        QTemporaryDir config;
+        StartupLines lines;
+        AppRunner app(bundleWithCatalog(bundle, catalog), config.path());
+        QTRY_VERIFY(app.findVisible(u"error-screen"_s));
+        QCOMPARE(app.status(), u"Failed"_s);
+        QCOMPARE(lines.lines().size(), 1);
+        QVERIFY(lines.lines().first().startsWith(u"[Tarvela startup] catalog failed: "_s));
+        QVERIFY2(lines.lines().first().contains(u'\n'), "the trace follows on the next line");
+        QCOMPARE(app.findVisible(u"empty-state-title"_s)->property("text").toString(), u"تعذّر تحميل الدروس"_s);
+        QCOMPARE(app.findVisible(u"retry-button"_s)->property("text").toString(), u"أعد المحاولة"_s);
+
+        QPointer<QQuickItem> errorScreen = app.findVisible(u"error-screen"_s);
+        QStringList statuses;
+        auto *state = qobject_cast<TarvelaAppState *>(app.appState());
+        QVERIFY(state);
+        const QMetaObject::Connection watch = QObject::connect(state, &TarvelaAppState::statusChanged, [&] {
+            statuses.append(app.status());
+            // The error screen never gives way while a retry runs.
+            QVERIFY(errorScreen && errorScreen->isVisible());
+            QVERIFY(!app.find(u"loading-screen"_s));
+        });
+        for (int retry = 0; retry < 2; ++retry) {
+            lines.clear();
+            statuses.clear();
+            app.click(app.findVisible(u"retry-button"_s));
+            QTRY_COMPARE(statuses, (QStringList{u"Retrying"_s, u"Failed"_s}));
+            QCOMPARE(app.findVisible(u"error-screen"_s), errorScreen.data());
+            QCOMPARE(lines.lines().size(), 1);
+            QVERIFY(lines.lines().first().startsWith(u"[Tarvela startup] catalog failed: "_s));
+        }
+        QObject::disconnect(watch);
+    }
+
+    void bothPhasesFailingWriteTwoLinesAndOneErrorScreen()
+    {
+        QTemporaryDir bundle;
+        QTemporaryDir config;
+        // A folder where the settings file should be cannot be opened.
+        QVERIFY(QDir(config.path()).mkpath(u"Tarvela/Tarvela.ini"_s));
+        StartupLines lines;
+        AppRunner app(bundleWithCatalog(bundle, "nope"), config.path());
+        QTRY_COMPARE(app.status(), u"Failed"_s);
+        QTRY_COMPARE(lines.lines().size(), 2);
+        const QString all = lines.lines().join(u'\n');
+        QVERIFY(all.contains(u"[Tarvela startup] catalog failed: "_s));
+        QVERIFY(all.contains(u"[Tarvela startup] preferences failed: "_s));
+        QVERIFY(app.findVisible(u"error-screen"_s));
+    }
+
+    void preferencesFailureIsTriedAfreshOnRetry()
+    {
+        QTemporaryDir config;
+        const QString iniPath = config.path() + u"/Tarvela/Tarvela.ini"_s;
+        QVERIFY(QDir().mkpath(iniPath));
+        StartupLines lines;
+        AppRunner app(demoBundle(), config.path());
+        QTRY_COMPARE(app.status(), u"Failed"_s);
+        QCOMPARE(lines.lines().size(), 1);
+        QVERIFY(lines.lines().first().startsWith(u"[Tarvela startup] preferences failed: "_s));
+
+        QVERIFY(QDir(iniPath).removeRecursively());
+        app.click(app.findVisible(u"retry-button"_s));
+        QTRY_VERIFY(app.findVisible(u"learning-home"_s));
+        QCOMPARE(app.status(), u"Ready"_s);
+    }
+
+    void damagedRecordStillStarts()
+    {
+        QTemporaryDir config;
+        storeRecord(config.path(), "{not json");
+        AppRunner app(demoBundle(), config.path());
+        QTRY_VERIFY(app.findVisible(u"learning-home"_s));
+        QCOMPARE(app.progress()->property("language").toString(), u"ar"_s);
+    }
+};
+
+QTEST_MAIN(TestEndToEnd)
+#include "tst_e2e.moc"
