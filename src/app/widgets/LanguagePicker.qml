@@ -9,6 +9,13 @@ Button {
     id: picker
     required property var progress
     readonly property string language: progress.language
+    readonly property var values: ["ar", "fr", "en"]
+
+    function openMenu() {
+        // The entry in force is the one highlighted when the menu opens.
+        menu.currentIndex = values.indexOf(language)
+        menu.open()
+    }
 
     objectName: "language-picker"
     flat: true
@@ -20,9 +27,9 @@ Button {
     Accessible.role: Accessible.ComboBox
     Accessible.name: Strings.call(language, "language")
     Accessible.description: faceName.text
-    Accessible.onPressAction: menu.open()
+    Accessible.onPressAction: openMenu()
 
-    onClicked: menu.open()
+    onClicked: openMenu()
 
     contentItem: Row {
         spacing: 6
@@ -61,7 +68,6 @@ Button {
                 required property var modelData
                 objectName: "language-option-" + modelData.value
                 text: modelData.label
-                highlighted: modelData.value === picker.language
                 // Each name reads in its own direction.
                 LayoutMirroring.enabled: modelData.value === "ar"
                 LayoutMirroring.childrenInherit: true

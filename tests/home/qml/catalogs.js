@@ -1,0 +1,40 @@
+.pragma library
+
+function lesson(id, titleAr, titleEn, extra) {
+    var l = { id: id, title: { ar: titleAr, en: titleEn }, summary: { en: "Summary of " + titleEn } }
+    for (var k in extra) l[k] = extra[k]
+    return l
+}
+
+// Two sections, four lessons; one lesson has no videos, one no pages.
+var basic = JSON.stringify({
+    sections: [
+        { id: "letters", kind: "course", title: { ar: "الحروف", fr: "Les lettres", en: "Letters" },
+          description: { ar: "تعرّف الحروف", fr: "Découvrir les lettres", en: "Meet the letters" },
+          lessons: [
+              lesson("l1", "الدرس الأوّل", "First lesson", { videos: [{ id: "v1", asset: "assets/videos/a.mp4" }],
+                                                             pages: [{ id: "p1", title: { en: "Page one", fr: "Page un" }, width: 10, height: 10, image: "assets/pages/p1.png" }] }),
+              lesson("l2", "الدرس الثاني", "Second lesson", { videos: [{ id: "v2", asset: "assets/videos/a.mp4" }, { id: "v3", asset: "assets/videos/b.mp4" }] }),
+              lesson("l3", "الدرس الثالث", "Third lesson", { pages: [{ id: "p3", title: { en: "Page three" }, width: 10, height: 10, image: "assets/pages/p3.png" }] })
+          ] },
+        { id: "words", kind: "pretest", title: { ar: "الكلمات", en: "Words" }, description: { en: "" },
+          lessons: [ lesson("l4", "قراءة", "Reading", {}) ] },
+        { id: "empty", title: { en: "Empty section" }, lessons: [] }
+    ]
+})
+
+var noLessons = JSON.stringify({ sections: [ { id: "s", title: "Nothing yet" } ] })
+
+// n sections of one lesson each.
+function sections(n) {
+    var list = []
+    for (var i = 0; i < n; ++i)
+        list.push({ id: "s" + i, title: { en: "Section " + i }, lessons: [ lesson("x" + i, "درس " + i, "Lesson " + i, {}) ] })
+    return JSON.stringify({ sections: list })
+}
+
+// A stored progress record.
+function progressRecord(language, completed, favorites, quiz, last) {
+    return JSON.stringify({ language: language, lastLessonId: last === undefined ? null : last,
+                            completed: completed || [], favorites: favorites || [], quizResults: quiz || {} })
+}

@@ -1,0 +1,394 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Tarvela.Testing
+import Tarvela.Home
+import "catalogs.js" as Catalogs
+
+TestCase {
+    id: testCase
+    name: "Home"
+    when: windowShown
+    visible: true
+    width: 1300
+    height: 900
+
+    Component {
+        id: homeStack
+        StackView {}
+    }
+    Component {
+        id: homeComponent
+        LearningHome {}
+    }
+    Component {
+        id: welcomeComponent
+        WelcomeCard {
+            language: "en"
+        }
+    }
+    Component {
+        id: gridComponent
+        SectionGrid {
+            language: "en"
+        }
+    }
+
+    function makeHome(width, record, catalogJson) {
+        const stack = createTemporaryObject(homeStack, testCase, { width: width, height: 800 })
+        const home = homeComponent.createObject(null, {
+            catalog: Fixture.catalog(catalogJson || Catalogs.basic),
+            progress: Fixture.progress(record || "")
+        })
+        stack.push(home, {}, StackView.Immediate)
+        settle()
+        return home
+    }
+
+    // Layouts are polished before the next frame; let that happen.
+    function settle() {
+        wait(60)
+    }
+
+    function click(item) {
+        verify(item, "item to click")
+        settle()
+        mouseClick(item)
+        settle()
+    }
+
+    function visibleChild(item, name) {
+        const found = findChild(item, name)
+        return found && found.visible ? found : null
+    }
+
+    function test_layoutSwitchesAt1040_data() {
+        return [ { tag: "1039 narrow", width: 1039, wide: false }, { tag: "1040 wide", width: 1040, wide: true } ]
+    }
+    function test_layoutSwitchesAt1040(data) {
+        const home = makeHome(data.width, Catalogs.progressRecord("en"))
+        compare(findChild(home, "desktop-navigation").visible, data.wide)
+        compare(findChild(home, "mobile-navigation").visible, !data.wide)
+        // The narrow header always names the application.
+        compare(findChild(home, "home-title").text, data.wide ? "Learn" : "Tarvela")
+        if (data.wide)
+            compare(findChild(home, "desktop-navigation").width, 250)
+    }
+
+    function test_resizeKeepsDestinationSearchFilterAndOffsets() {
+        const home = makeHome(1200, Catalogs.progressRecord("en"), Catalogs.sections(12))
+        home.query = "Lesson"
+        home.sectionId = "s3"
+        click(findChild(home, "nav-entry-2"))
+        compare(home.destination, 2)
+        home.parent.width = 900
+        compare(home.destination, 2)
+        compare(findChild(home, "home-title").text, "Tarvela")
+        click(findChild(home, "mobile-nav-0"))
+        compare(findChild(home, "lesson-search").text, "Lesson")
+        verify(findChild(home, "section-chip-s3").checked)
+    }
+
+    function test_scrollOffsetsKeptPerDestination() {
+        const home = makeHome(1200, Catalogs.progressRecord("en"), Catalogs.sections(30))
+        const content = findChild(home, "destination-0")
+        tryVerify(() => content.contentHeight > content.height + 300)
+        content.contentY = 300
+        click(findChild(home, "nav-entry-3"))
+        tryCompare(findChild(home, "destination-3"), "contentY", 0)
+        click(findChild(home, "nav-entry-0"))
+        tryCompare(findChild(home, "destination-0"), "contentY", 300)
+    }
+
+    function test_sideNavigationEntriesAndTexts() {
+        const home = makeHome(1300, Catalogs.progressRecord("fr"))
+        const labels = ["Apprendre", "Favoris", "Mes progrès", "Ressources"]
+        for (let i = 0; i < 4; ++i)
+            compare(findChild(home, "nav-entry-" + i).text, labels[i])
+        verify(findChild(home, "nav-entry-0").selected)
+        compare(findChild(home, "brand-subtitle").text, "Votre parcours de lecture arabe")
+        compare(findChild(home, "pace").text, "À votre rythme, pas à pas.")
+        click(findChild(home, "nav-entry-1"))
+        verify(findChild(home, "nav-entry-1").selected)
+        compare(findChild(home, "home-title").text, "Favoris")
+    }
+
+    function test_gridColumns_data() {
+        return [
+            { tag: "539", width: 539, columns: 1 }, { tag: "540", width: 540, columns: 2 },
+            { tag: "819", width: 819, columns: 2 }, { tag: "820", width: 820, columns: 3 },
+            { tag: "1240", width: 1240, columns: 3 }
+        ]
+    }
+    function test_gridColumns(data) {
+        const cards = []
+        for (let i = 0; i < 4; ++i)
+            cards.push({ id: "s" + i, index: i, title: "Section " + i, description: "", total: 2, done: 0,
+                         icon: "menu_book", iconOutlined: false, accent: "#177E79", number: "0" + (i + 1) })
+        const grid = createTemporaryObject(gridComponent, testCase, { width: data.width, sections: cards })
+        compare(grid.columnCount, data.columns)
+        const expected = (data.width - (data.columns - 1) * 16) / data.columns
+        const first = findChild(grid, "section-s0")
+        const second = findChild(grid, "section-s1")
+        fuzzyCompare(first.width, expected, 0.001)
+        if (data.columns > 1) {
+            compare(second.y, first.y)
+            fuzzyCompare(second.x - first.x, expected + 16, 0.001)
+        } else {
+            fuzzyCompare(second.y - first.y, first.height + 16, 0.001)
+        }
+    }
+
+    function test_welcomeCardOffersFirstThenRemembered() {
+        const home = makeHome(1300, Catalogs.progressRecord("en"))
+        const button = findChild(home, "continue-lesson")
+        compare(button.text, "Start learning")
+        verify(!findChild(home, "last-lesson").visible)
+        home.progress.remember("l3")
+        compare(button.text, "Continue learning")
+        verify(findChild(home, "last-lesson").visible)
+        compare(findChild(home, "last-lesson").text, "Last opened lesson: Third lesson")
+        // A remembered id the catalog no longer has counts as none.
+        home.progress.remember("gone")
+        compare(button.text, "Start learning")
+    }
+
+    function test_welcomeCardWithoutLessonsHasNoButton() {
+        const home = makeHome(1300, Catalogs.progressRecord("en"), Catalogs.noLessons)
+        verify(!findChild(home, "continue-lesson").visible)
+        compare(findChild(home, "stat-lessons").label, "0 lessons")
+    }
+
+    function test_welcomeCardWidthRules_data() {
+        return [
+            { tag: "inner 499", inner: 499, size: 25, tile: false },
+            { tag: "inner 500", inner: 500, size: 30, tile: false },
+            { tag: "inner 659", inner: 659, size: 30, tile: false },
+            { tag: "inner 660", inner: 660, size: 30, tile: true }
+        ]
+    }
+    function test_welcomeCardWidthRules(data) {
+        const card = createTemporaryObject(welcomeComponent, testCase, { hasLastLesson: false })
+        card.width = data.inner + 2 * card.padding
+        compare(card.innerWidth, data.inner)
+        compare(findChild(card, "welcome-title").font.pixelSize, data.size)
+        compare(findChild(card, "welcome-decoration").visible, data.tile)
+        verify(findChild(card, "welcome-decoration").Accessible.ignored)
+    }
+
+    function test_openingALessonRemembersAndPushes() {
+        const home = makeHome(1300, Catalogs.progressRecord("en"))
+        click(findChild(home, "continue-lesson"))
+        compare(home.progress.lastLessonId, "l1")
+        const stack = home.StackView.view
+        compare(stack.depth, 2)
+        tryCompare(stack, "busy", false)
+        compare(stack.currentItem.objectName, "lesson-screen")
+        compare(findChild(stack.currentItem, "lesson-title").text, "First lesson")
+        stack.pop(StackView.Immediate)
+        compare(findChild(home, "continue-lesson").text, "Continue learning")
+    }
+
+    function test_statistics() {
+        // l1 and l2 share one video file: three videos, two files.
+        const home = makeHome(1300, Catalogs.progressRecord("en", ["l1", "stray"]))
+        compare(findChild(home, "stat-lessons").label, "4 lessons")
+        compare(findChild(home, "stat-videos").label, "2 videos")
+        compare(findChild(home, "stat-completed").label, "1 lessons completed")
+    }
+
+    function test_searchFiltersAndClears() {
+        const home = makeHome(1300, Catalogs.progressRecord("en"))
+        const field = findChild(home, "lesson-search")
+        verify(!visibleChild(home, "clear-search"))
+        mouseClick(field)
+        keyClick("T"); keyClick("h"); keyClick("i"); keyClick("r")
+        compare(home.query, "Thir")
+        verify(!visibleChild(home, "welcome-card"))
+        verify(!visibleChild(home, "curriculum-statistics"))
+        verify(visibleChild(home, "clear-search"))
+        compare(findChild(home, "results-title").text, "Search results")
+        verify(findChild(home, "lesson-l3"))
+        verify(!findChild(home, "lesson-l1"))
+        click(findChild(home, "clear-search"))
+        compare(home.query, "")
+        compare(field.text, "")
+        verify(visibleChild(home, "welcome-card"))
+        verify(findChild(home, "section-grid"))
+    }
+
+    function test_spacesOnlyQueryShowsGrid() {
+        const home = makeHome(1300, Catalogs.progressRecord("en"))
+        click(findChild(home, "lesson-search"))
+        keyClick(Qt.Key_Space); keyClick(Qt.Key_Space)
+        compare(home.query, "  ")
+        verify(!visibleChild(home, "welcome-card"))
+        verify(visibleChild(home, "clear-search"))
+        verify(findChild(home, "section-grid"))
+        verify(!findChild(home, "curriculum-results"))
+    }
+
+    function test_sectionFilterAndSearchCombine() {
+        const home = makeHome(1300, Catalogs.progressRecord("en"))
+        click(findChild(home, "section-chip-letters"))
+        compare(home.sectionId, "letters")
+        compare(findChild(home, "results-title").text, "Letters")
+        compare(findChild(home, "results-description").text, "Meet the letters")
+        verify(findChild(home, "lesson-l1") && findChild(home, "lesson-l3"))
+        verify(!findChild(home, "lesson-l4"))
+        click(findChild(home, "lesson-search"))
+        keyClick("R"); keyClick("e"); keyClick("a"); keyClick("d")
+        // "Reading" is in another section: nothing here matches.
+        verify(visibleChild(home, "no-results"))
+        verify(!visibleChild(home, "results-title"))
+        // Choosing "all" keeps the search.
+        click(findChild(home, "section-chip-all"))
+        compare(home.query, "Read")
+        verify(findChild(home, "lesson-l4"))
+        compare(findChild(home, "results-title").text, "Search results")
+        // Clearing the search keeps the chosen section.
+        click(findChild(home, "section-chip-words"))
+        mouseClick(findChild(home, "clear-search"))
+        compare(home.sectionId, "words")
+    }
+
+    function test_emptySectionShowsNoResults() {
+        const home = makeHome(1300, Catalogs.progressRecord("en"))
+        click(findChild(home, "section-chip-empty"))
+        verify(visibleChild(home, "no-results"))
+        compare(findChild(findChild(home, "no-results"), "empty-state-title").text, "No matching lessons")
+    }
+
+    function test_sectionCardChoosesAndScrollsToTop() {
+        const home = makeHome(1300, Catalogs.progressRecord("en", ["l1"]))
+        const card = findChild(home, "section-letters")
+        compare(findChild(card, "section-number").text, "01")
+        compare(findChild(card, "section-fraction").text, "1 / 3")
+        compare(findChild(card, "section-bar").value, 1 / 3)
+        verify(!findChild(findChild(home, "section-words"), "section-fraction").visible)
+        compare(findChild(findChild(home, "section-words"), "section-icon").name, "fact_check")
+        verify(card.height >= 238)
+        const content = findChild(home, "destination-0")
+        content.contentY = 120
+        click(card)
+        compare(home.sectionId, "letters")
+        compare(findChild(home, "destination-0").contentY, 0)
+    }
+
+    function test_favoritesInCatalogOrderAndEmptyAtOnce() {
+        const home = makeHome(1300, Catalogs.progressRecord("en", [], ["l4", "l1"]))
+        click(findChild(home, "nav-entry-1"))
+        const body = findChild(home, "favorites-body")
+        const first = findChild(body, "lesson-l1")
+        const second = findChild(body, "lesson-l4")
+        verify(first.y < second.y)
+        compare(findChild(first, "lesson-number").text, "1")
+        compare(findChild(second, "lesson-number").text, "2")
+        verify(!findChild(body, "no-favorites").visible)
+        click(findChild(body, "favorite-l1"))
+        mouseClick(findChild(findChild(home, "favorites-body"), "favorite-l4"))
+        verify(findChild(findChild(home, "favorites-body"), "no-favorites").visible)
+    }
+
+    function test_progressPercentages_data() {
+        return [
+            { tag: "1 of 3", json: Catalogs.sections(3), done: ["x0"], percent: "33%" },
+            { tag: "2 of 3", json: Catalogs.sections(3), done: ["x0", "x1"], percent: "67%" },
+            { tag: "1 of 8", json: Catalogs.sections(8), done: ["x7"], percent: "13%" },
+            { tag: "empty catalog", json: Catalogs.noLessons, done: ["x0"], percent: "0%" },
+            { tag: "stray ids ignored", json: Catalogs.sections(3), done: ["gone", "x2"], percent: "33%" }
+        ]
+    }
+    function test_progressPercentages(data) {
+        const home = makeHome(1300, Catalogs.progressRecord("en", data.done), data.json)
+        click(findChild(home, "nav-entry-2"))
+        const screen = findChild(home, "progress-screen")
+        compare(findChild(screen, "progress-percent").text, data.percent)
+    }
+
+    function test_progressPracticeAndCompleted() {
+        const record = Catalogs.progressRecord("fr", ["l3", "stray"], [], { p3: { correct: 3, total: 5 }, ghost: { correct: 1, total: 1 } })
+        const home = makeHome(1300, record)
+        click(findChild(home, "nav-entry-2"))
+        const screen = findChild(home, "progress-screen")
+        compare(findChild(screen, "progress-completed-count").text, "1 leçons terminées")
+        compare(findChild(screen, "progress-lesson-count").text, "4 leçons")
+        compare(findChild(findChild(screen, "progress-section-letters"), "progress-section-count").text, "1 / 3")
+        compare(findChild(findChild(screen, "progress-section-empty"), "progress-section-count").text, "0 / 0")
+        verify(!findChild(screen, "no-practice").visible)
+        compare(findChild(findChild(screen, "practice-p3"), "practice-score").text, "3 / 5")
+        verify(!findChild(screen, "practice-ghost"))
+        verify(findChild(screen, "finished-heading").visible)
+        verify(findChild(screen, "lesson-l3"))
+        home.progress.recordQuiz("p3", 4, 5)
+        compare(findChild(findChild(findChild(home, "progress-screen"), "practice-p3"), "practice-score").text, "4 / 5")
+    }
+
+    function test_progressOnlyStrayResultsShowsNoPractice() {
+        const home = makeHome(1300, Catalogs.progressRecord("en", [], [], { ghost: { correct: 1, total: 2 } }))
+        click(findChild(home, "nav-entry-2"))
+        const screen = findChild(home, "progress-screen")
+        verify(findChild(screen, "no-practice").visible)
+        verify(!findChild(screen, "finished-heading").visible)
+    }
+
+    function test_linkOpening_data() {
+        return [
+            { tag: "success shows nothing", mode: "succeed", launches: 1, snack: false },
+            { tag: "failure shows the snack bar", mode: "fail", launches: 1, snack: true },
+            { tag: "launcher error shows the snack bar", mode: "throw", launches: 1, snack: true }
+        ]
+    }
+    function test_linkOpening(data) {
+        Fixture.setLauncher(data.mode)
+        const home = makeHome(1300, Catalogs.progressRecord("en"))
+        click(findChild(home, "nav-entry-3"))
+        const screen = findChild(home, "resources-screen")
+        click(findChild(screen, "link-englishSite"))
+        compare(Fixture.launches, data.launches)
+        verify(Fixture.lastUrl.startsWith("https://"))
+        const snack = findChild(screen, "snack-bar")
+        compare(snack.visible, data.snack)
+        if (data.snack)
+            compare(findChild(snack, "snack-bar-text").text, "This device could not open the link.")
+        Fixture.setLauncher("succeed")
+    }
+
+    function test_linkFailureAfterLeavingShowsNothing() {
+        Fixture.setLauncher("defer")
+        const home = makeHome(1300, Catalogs.progressRecord("en"))
+        click(findChild(home, "nav-entry-3"))
+        mouseClick(findChild(findChild(home, "resources-screen"), "link-arabicSite"))
+        compare(Fixture.launches, 1)
+        click(findChild(home, "nav-entry-0"))
+        verify(!findChild(home, "resources-screen"))
+        Fixture.answer(false)
+        verify(!findChild(home, "snack-bar"))
+        Fixture.setLauncher("succeed")
+    }
+
+    function test_resourcesHostsAndCredit() {
+        const home = makeHome(1300, Catalogs.progressRecord("ar"))
+        click(findChild(home, "nav-entry-3"))
+        const screen = findChild(home, "resources-screen")
+        const host = findChild(findChild(screen, "link-englishSite"), "link-host")
+        verify(host.text.length > 0 && host.text.indexOf("/") < 0)
+        verify(!host.LayoutMirroring.enabled)
+        verify(findChild(screen, "content-credit").text.indexOf(host.text) > 0)
+    }
+
+    function test_languageSwitchKeepsStateAndRelabels() {
+        const home = makeHome(1300, Catalogs.progressRecord("ar"))
+        home.query = "l"
+        click(findChild(home, "section-chip-letters"))
+        compare(findChild(home, "home-title").text, "المنهج")
+        home.progress.setLanguage("en")
+        compare(home.destination, 0)
+        compare(home.query, "l")
+        compare(home.sectionId, "letters")
+        compare(findChild(home, "home-title").text, "Learn")
+        compare(findChild(home, "nav-entry-0").text, "Learn")
+        verify(findChild(home, "section-chip-letters").checked)
+        compare(findChild(home, "section-chip-letters").text, "Letters")
+    }
+}

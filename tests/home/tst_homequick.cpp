@@ -1,0 +1,33 @@
+#include "assetbundle.h"
+#include "bundleassets.h"
+#include "qmlplugins.h"
+#include "testfixture.h"
+
+#include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+#include <QQmlEngine>
+#include <QtQuickTest>
+
+#include "appfonts.h"
+
+// Real home components, found by objectName, on catalogs the tests write.
+class Setup : public QObject
+{
+    Q_OBJECT
+public slots:
+    void applicationAvailable()
+    {
+        const QString bundle = qEnvironmentVariable("TARVELA_BUNDLE");
+        BundleAssets::setBundle(std::make_shared<AssetBundle>(bundle));
+        AppFonts::install(bundle);
+    }
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        qmlRegisterSingletonInstance("Tarvela.Testing", 1, 0, "Fixture", new TestFixture(engine));
+    }
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(homequick, Setup)
+#include "tst_homequick.moc"
