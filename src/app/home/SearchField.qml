@@ -18,8 +18,11 @@ TextField {
     color: Theme.textColor
     font.pixelSize: 15
     selectByMouse: true
-    leftPadding: 20 + 32
-    rightPadding: 20 + (clearButton.visible ? 40 : 0)
+    // Room for the search icon at the start and the clear button at the end.
+    readonly property real startPadding: 20 + 32
+    readonly property real endPadding: 20 + (clearButton.visible ? 40 : 0)
+    leftPadding: mirrored ? endPadding : startPadding
+    rightPadding: mirrored ? startPadding : endPadding
     topPadding: 17
     bottomPadding: 17
     Accessible.name: placeholderText

@@ -70,7 +70,8 @@ AbstractButton {
             Layout.fillWidth: true
             text: card.section.description
             font.pixelSize: 12
-            lineHeight: 1.8
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Math.round(12 * 1.8)
             color: Theme.mutedText
             wrapMode: Text.Wrap
             maximumLineCount: 2

@@ -56,7 +56,8 @@ Item {
                 Layout.fillWidth: true
                 color: "#CFEDE4"
                 font.pixelSize: 15
-                lineHeight: 1.8
+                lineHeightMode: Text.FixedHeight
+                lineHeight: Math.round(15 * 1.8)
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
                 text: Strings.call(card.language, "heroBody")

@@ -10,7 +10,10 @@ Text {
     color: Theme.textColor
     font.pixelSize: styleValues.size
     font.weight: styleValues.weight
-    lineHeight: styleValues.lineHeight
+    // Line height as a multiple of the font size, not of the font's own
+    // (tall, for Arabic) line spacing.
+    lineHeightMode: Text.FixedHeight
+    lineHeight: Math.round(font.pixelSize * styleValues.lineHeight)
     wrapMode: Text.Wrap
     // Aligned by the interface direction, like the rest of the layout.
     horizontalAlignment: Text.AlignLeft

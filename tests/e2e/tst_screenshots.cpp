@@ -1,0 +1,67 @@
+#include "apprunner.h"
+#include "mediaengine.h"
+#include "qmlplugins.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+// Screenshots of every home destination in the three languages at both
+// widths, rendered through OpenGL under a virtual display; saved in the
+// build tree for people to look at.
+class TestScreenshots : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != u"xcb")
+            QSKIP("needs a display with OpenGL (run under xvfb-run)");
+        QVERIFY(MediaEngine::initialize().isEmpty());
+        QVERIFY(QDir().mkpath(outputDir()));
+    }
+
+    void home_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        for (const char *language : {"ar", "fr", "en"}) {
+            for (int width : {1280, 800})
+                QTest::addRow("%s-%s", language, width > 1040 ? "wide" : "narrow") << QString::fromLatin1(language) << width;
+        }
+    }
+    void home()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        QTemporaryDir config;
+        AppRunner app(qEnvironmentVariable("TARVELA_BUNDLE"), config.path());
+        QVERIFY(app.window());
+        app.window()->resize(width, 800);
+        QTRY_VERIFY(app.findVisible(u"learning-home"_s));
+        QVERIFY(QMetaObject::invokeMethod(app.progress(), "setLanguage", Q_ARG(QString, language)));
+        const bool wide = width >= 1040;
+        for (int destination = 0; destination < 4; ++destination) {
+            app.click(app.findVisible((wide ? u"nav-entry-"_s : u"mobile-nav-"_s) + QString::number(destination)));
+            QTRY_VERIFY(app.findVisible(u"destination-"_s + QString::number(destination)));
+            QTest::qWait(300);
+            const QImage shot = app.window()->grabWindow();
+            QCOMPARE(shot.width(), width);
+            const QString name = u"home-%1-%2-%3.png"_s.arg(language, wide ? u"wide"_s : u"narrow"_s).arg(destination);
+            QVERIFY(shot.save(outputDir() + u'/' + name));
+            if (wide) {
+                // The white side panel stands at the reading start: right in Arabic.
+                const QColor start = shot.pixelColor(language == u"ar" ? width - 20 : 20, 700);
+                const QColor end = shot.pixelColor(language == u"ar" ? 20 : width - 20, 700);
+                QCOMPARE(start, QColor(Qt::white));
+                QVERIFY2(end != QColor(Qt::white), qPrintable(name));
+            }
+        }
+    }
+
+private:
+    static QString outputDir() { return QCoreApplication::applicationDirPath() + u"/screenshots"_s; }
+};
+
+QTEST_MAIN(TestScreenshots)
+#include "tst_screenshots.moc"
