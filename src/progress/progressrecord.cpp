@@ -1,5 +1,7 @@
 #include "progressrecord.h"
 
+#include "jsonwriter.h"
+
 #include <simdjson.h>
 
 #include <QHash>
@@ -13,43 +15,13 @@ namespace {
 using simdjson::dom::element;
 using simdjson::dom::element_type;
 
-// TODO(lead): share jsonwriter
-// RFC 8259 string escaping. QString's UTF-8 encoder turns a lone surrogate
-// into '?', so the text written is always valid UTF-8.
-void appendString(QByteArray &out, QStringView text)
-{
-    static constexpr char hex[] = "0123456789abcdef";
-    const QByteArray utf8 = text.toUtf8();
-    out += '"';
-    for (const char c : utf8) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                out += "\\u00";
-                out += hex[(c >> 4) & 0xf];
-                out += hex[c & 0xf];
-            } else {
-                out += c;
-            }
-        }
-    }
-    out += '"';
-}
-
 void appendStringArray(QByteArray &out, const QStringList &items)
 {
     out += '[';
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (i > 0)
             out += ',';
-        appendString(out, items[i]);
+        appendJsonString(out, items[i]);
     }
     out += ']';
 }
@@ -165,10 +137,10 @@ QByteArray ProgressRecord::toJson() const
     QByteArray out;
     out.reserve(96 + 24 * (completed.size() + favorites.size() + 2 * quizResults.size()));
     out += "{\"language\":";
-    appendString(out, language);
+    appendJsonString(out, language);
     out += ",\"lastLessonId\":";
     if (lastLessonId)
-        appendString(out, *lastLessonId);
+        appendJsonString(out, *lastLessonId);
     else
         out += "null";
     out += ",\"completed\":";
@@ -180,11 +152,11 @@ QByteArray ProgressRecord::toJson() const
         const QuizResult &result = quizResults[i];
         if (i > 0)
             out += ',';
-        appendString(out, result.pageId);
+        appendJsonString(out, result.pageId);
         out += ":{\"correct\":";
-        out += QByteArray::number(result.correct);
+        appendJsonInteger(out, result.correct);
         out += ",\"total\":";
-        out += QByteArray::number(result.total);
+        appendJsonInteger(out, result.total);
         out += '}';
     }
     out += "}}";

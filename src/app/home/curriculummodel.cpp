@@ -42,9 +42,10 @@ void CurriculumModel::setQuery(const QString &query)
 
 void CurriculumModel::setSectionId(const QVariant &sectionId)
 {
-    // QML's undefined, null and "" all mean "every section".
+    // QML's undefined and null mean "every section". An empty string is a
+    // section id like any other: the catalog does not forbid it.
     QVariant normalized;
-    if (sectionId.isValid() && !sectionId.isNull() && !sectionId.toString().isEmpty())
+    if (sectionId.isValid() && !sectionId.isNull())
         normalized = sectionId.toString();
     if (normalized == m_sectionId)
         return;

@@ -18,7 +18,7 @@ class CurriculumModel : public QObject
     Q_PROPERTY(CourseCatalog *catalog READ catalog WRITE setCatalog NOTIFY inputsChanged)
     Q_PROPERTY(LearningProgress *progress READ progress WRITE setProgress NOTIFY inputsChanged)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY inputsChanged)
-    // Empty string or null: all sections.
+    // Undefined or null: all sections; any string, "" included, is an id.
     Q_PROPERTY(QVariant sectionId READ sectionId WRITE setSectionId NOTIFY inputsChanged)
 
     Q_PROPERTY(QString normalizedQuery READ normalizedQuery NOTIFY updated)

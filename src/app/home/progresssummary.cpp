@@ -6,8 +6,6 @@
 #include <QHash>
 #include <QSet>
 
-#include <cmath>
-
 ProgressSummary::ProgressSummary(QObject *parent) : QObject(parent) {}
 
 void ProgressSummary::setCatalog(CourseCatalog *catalog)
@@ -31,9 +29,13 @@ void ProgressSummary::setProgress(LearningProgress *progress)
     recompute();
 }
 
-int ProgressSummary::percentOf(double ratio)
+int ProgressSummary::percentOf(int done, int total)
 {
-    return int(std::lround(ratio * 100.0));
+    // In integers: 23 of 40 is exactly 57.5 %, but 0.575 * 100 in doubles is
+    // 57.4999… and would round down.
+    if (total <= 0 || done <= 0)
+        return 0;
+    return int((qint64(done) * 200 + total) / (qint64(total) * 2));
 }
 
 void ProgressSummary::recompute()
@@ -88,6 +90,6 @@ void ProgressSummary::recompute()
             });
         }
     }
-    m_percent = percentOf(m_ratio);
+    m_percent = percentOf(m_completedCount, m_lessonCount);
     emit updated();
 }

@@ -40,8 +40,9 @@ public:
     QVariantList practiceResults() const { return m_practiceResults; }
     QVariantList completedLessons() const { return m_completedLessons; }
 
-    // Rounded to the nearest integer, halves away from zero.
-    static int percentOf(double ratio);
+    // done / total as a percentage rounded to the nearest integer, halves
+    // away from zero; 0 without lessons.
+    static int percentOf(int done, int total);
 
 signals:
     void inputsChanged();

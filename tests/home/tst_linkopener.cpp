@@ -1,0 +1,152 @@
+#include "homemodeltesting.h"
+#include "linkopener.h"
+#include "urllauncher.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum class Answer { Open, Refuse, Throw, Later };
+
+// What the fake launcher was asked, and how it answers; shared with the test
+// because the launcher itself belongs to UrlLauncher once installed.
+struct LaunchLog
+{
+    Answer answer = Answer::Open;
+    QList<QUrl> urls;
+    std::function<void(bool)> pending;
+};
+
+class FakeLauncher : public UrlLauncher
+{
+public:
+    explicit FakeLauncher(std::shared_ptr<LaunchLog> log) : m_log(std::move(log)) {}
+    void open(const QUrl &url, std::function<void(bool)> done) override
+    {
+        m_log->urls << url;
+        switch (m_log->answer) {
+        case Answer::Open:
+            done(true);
+            break;
+        case Answer::Refuse:
+            done(false);
+            break;
+        case Answer::Throw:
+            throw std::runtime_error("no browser");
+        case Answer::Later:
+            m_log->pending = std::move(done);
+            break;
+        }
+    }
+
+private:
+    std::shared_ptr<LaunchLog> m_log;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Answer)
+
+class TestLinkOpener : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_log = std::make_shared<LaunchLog>();
+        UrlLauncher::setCurrent(std::make_unique<FakeLauncher>(m_log));
+    }
+    void cleanup()
+    {
+        UrlLauncher::setCurrent(nullptr);
+        m_log.reset();
+    }
+
+    void addresses_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("handedOn"); // "" when the launcher must not be asked
+        QTest::newRow("https") << u"https://ar.example/"_s << u"https://ar.example/"_s;
+        QTest::newRow("http") << u"http://x.example/page?q=1"_s << u"http://x.example/page?q=1"_s;
+        QTest::newRow("upper-case scheme") << u"HTTPS://x.example/"_s << u"https://x.example/"_s;
+        QTest::newRow("mail address") << u"mailto:someone@x.example"_s << u""_s;
+        QTest::newRow("bare host") << u"www.x.example"_s << u""_s;
+        QTest::newRow("empty") << u""_s << u""_s;
+        QTest::newRow("script") << u"javascript:alert(1)"_s << u""_s;
+        QTest::newRow("local file") << u"file:///etc/passwd"_s << u""_s;
+        QTest::newRow("ftp") << u"ftp://x.example"_s << u""_s;
+    }
+    void addresses()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, handedOn);
+        LinkOpener opener;
+        QSignalSpy failed(&opener, &LinkOpener::failed);
+        opener.open(address);
+        if (handedOn.isEmpty()) {
+            QVERIFY(m_log->urls.isEmpty());
+            QCOMPARE(failed.size(), 1);
+        } else {
+            QCOMPARE(m_log->urls.size(), 1);
+            QCOMPARE(m_log->urls.first().toString(), handedOn);
+            QCOMPARE(failed.size(), 0);
+        }
+    }
+
+    void launcherAnswers_data()
+    {
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<int>("failures");
+        QTest::newRow("opened") << Answer::Open << 0;
+        QTest::newRow("refused") << Answer::Refuse << 1;
+        QTest::newRow("threw") << Answer::Throw << 1;
+    }
+    void launcherAnswers()
+    {
+        QFETCH(Answer, answer);
+        m_log->answer = answer;
+        LinkOpener opener;
+        QSignalSpy failed(&opener, &LinkOpener::failed);
+        opener.open(u"https://en.example/"_s);
+        QCOMPARE(m_log->urls.size(), 1);
+        QTEST(int(failed.size()), "failures");
+    }
+
+    void lateAnswer()
+    {
+        m_log->answer = Answer::Later;
+        LinkOpener opener;
+        QSignalSpy failed(&opener, &LinkOpener::failed);
+        opener.open(u"https://en.example/"_s);
+        QCOMPARE(failed.size(), 0);
+        std::exchange(m_log->pending, nullptr)(false);
+        QCOMPARE(failed.size(), 1);
+    }
+
+    void lateAnswerAfterTheOpenerIsGone()
+    {
+        m_log->answer = Answer::Later;
+        auto opener = std::make_unique<LinkOpener>();
+        QSignalSpy failed(opener.get(), &LinkOpener::failed);
+        opener->open(u"https://en.example/"_s);
+        QVERIFY(m_log->pending);
+        opener.reset();
+        std::exchange(m_log->pending, nullptr)(false);
+        QCOMPARE(failed.size(), 0);
+    }
+
+private:
+    std::shared_ptr<LaunchLog> m_log;
+};
+
+std::unique_ptr<QObject> HomeModelTesting::makeLinkOpenerTests()
+{
+    return std::make_unique<TestLinkOpener>();
+}
+
+#include "tst_linkopener.moc"
