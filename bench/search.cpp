@@ -147,10 +147,10 @@ int main(int argc, char *argv[])
         int matches = 0;
         for (int r = 0; r < kRepeats; ++r) {
             passes.push_back(millisecondsOf([&] {
-                const QString q = normalize(query);
+                LessonMatcher matcher(query);
                 matches = 0;
                 for (const Lesson &lesson : catalog->lessons())
-                    matches += lessonMatches(lesson, q) ? 1 : 0;
+                    matches += matcher.matches(lesson) ? 1 : 0;
             }));
             model.setQuery(QString());
             recomputes.push_back(millisecondsOf([&] { model.setQuery(query); }));

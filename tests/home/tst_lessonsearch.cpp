@@ -1,6 +1,7 @@
 #include "lessonsearch.h"
 #include "sectionstyle.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -14,6 +15,33 @@ Lesson lessonWith(QList<LocalizedText::Entry> title, QList<LocalizedText::Entry>
     lesson.summary = LocalizedText(std::move(summary));
     lesson.markValid();
     return lesson;
+}
+
+// The folding rule written out plainly, to hold the fast one against.
+QString referenceNormalize(const QString &text)
+{
+    static const QRegularExpression marks(u"[\\x{064B}-\\x{065F}\\x{0670}]"_s);
+    QString out = text.toLower();
+    out.remove(marks);
+    out.replace(QChar(0x0623), QChar(0x0627)).replace(QChar(0x0625), QChar(0x0627)).replace(QChar(0x0622), QChar(0x0627));
+    return out.trimmed();
+}
+
+// Deterministic text from a small alphabet that mixes cases, marks, the alef
+// forms, characters sharing a low byte (U+0627 and the apostrophe, U+0628
+// and '('), one character that lower-cases to two, and spaces.
+QString randomText(quint32 &state, int maxLength)
+{
+    static const QString alphabet = u"aAbBéÉ'(\u0627\u0628\u0623\u0625\u0622\u064E\u0651\u0670 İ\u0307"_s;
+    const auto next = [&state](quint32 n) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % n;
+    };
+    QString text;
+    const quint32 length = next(quint32(maxLength) + 1);
+    for (quint32 i = 0; i < length; ++i)
+        text += alphabet[next(quint32(alphabet.size()))];
+    return text;
 }
 } // namespace
 
@@ -48,6 +76,40 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(normalize(text), expected);
+    }
+
+    // Every character of the Basic Multilingual Plane, alone and between
+    // letters, folds as the plain rule says.
+    void normalizeEveryCharacterLikeTheRule()
+    {
+        for (char32_t c = 0; c <= 0xFFFF; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF)
+                continue;
+            const QString alone{QChar(char16_t(c))};
+            const QString between = u"Xa"_s + alone + u"B"_s;
+            if (normalize(alone) != referenceNormalize(alone) || normalize(between) != referenceNormalize(between))
+                QFAIL(qPrintable(u"U+%1 folds differently"_s.arg(quint32(c), 4, 16, QChar(u'0'))));
+        }
+    }
+
+    // The matcher searches untrimmed folded text with skips keyed by low
+    // bytes; it must find exactly what a plain search of normalised texts finds.
+    void matcherAgreesWithPlainSearch()
+    {
+        quint32 state = 7;
+        for (int round = 0; round < 4000; ++round) {
+            const QString title = randomText(state, 24);
+            const QString summary = randomText(state, 24);
+            const QString query = randomText(state, 4);
+            const Lesson lesson = lessonWith({{u"ar"_s, title}}, {{u"en"_s, summary}});
+            const QString q = referenceNormalize(query);
+            const bool expected = q.isEmpty() || referenceNormalize(title).contains(q)
+                || referenceNormalize(summary).contains(q);
+            LessonMatcher matcher(query);
+            if (matcher.matches(lesson) != expected || lessonMatches(lesson, q) != expected)
+                QFAIL(qPrintable(u"query [%1] in [%2] / [%3]: expected %4"_s.arg(query, title, summary)
+                                     .arg(expected)));
+        }
     }
 
     void matching_data()

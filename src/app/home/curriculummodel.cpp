@@ -56,7 +56,8 @@ void CurriculumModel::setSectionId(const QVariant &sectionId)
 
 void CurriculumModel::recompute()
 {
-    m_normalizedQuery = normalize(m_query);
+    LessonMatcher matcher(m_query);
+    m_normalizedQuery = matcher.normalizedQuery();
     m_results.clear();
     m_resultsTitle.clear();
     m_resultsDescription.clear();
@@ -126,7 +127,7 @@ void CurriculumModel::recompute()
             m_resultsDescription = section.description.inLanguage(language);
         }
         for (const Lesson &lesson : section.lessons) {
-            if (lessonMatches(lesson, m_normalizedQuery))
+            if (matcher.matches(lesson))
                 m_results.append(QVariant::fromValue(lesson));
         }
     }
