@@ -3,10 +3,10 @@ import QtQuick.Controls
 import Tarvela.Strings
 import Tarvela.Widgets
 
-// Shown when start-up failed; stays while a retry runs. Always Arabic.
+// Shown when start-up failed; stays, and can be pressed again, while a retry
+// runs. Always Arabic.
 Page {
     id: page
-    property bool retrying: false
     signal retryRequested()
 
     objectName: "error-screen"
@@ -14,7 +14,7 @@ Page {
 
     EmptyState {
         anchors.centerIn: parent
-        width: Math.min(page.width - 48, 520)
+        width: page.width - 48
         icon: "menu_book"
         title: Strings.call("ar", "loadError")
         body: Strings.call("ar", "loadErrorBody")
@@ -23,7 +23,6 @@ Page {
                 objectName: "retry-button"
                 iconName: "refresh"
                 text: Strings.call("ar", "retry")
-                enabled: !page.retrying
                 onClicked: page.retryRequested()
             }
         }

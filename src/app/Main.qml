@@ -54,7 +54,6 @@ ApplicationWindow {
     Component {
         id: errorScreen
         ErrorScreen {
-            retrying: appState.status === TarvelaAppState.Retrying
             onRetryRequested: appState.retry()
         }
     }

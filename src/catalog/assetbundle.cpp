@@ -85,6 +85,7 @@ std::optional<QString> AssetBundle::resolve(const QString &assetPath) const
 
 QByteArray AssetBundle::loadText(const QString &assetPath)
 {
+    const QMutexLocker locker(&m_textCacheLock);
     auto cached = m_textCache.constFind(assetPath);
     if (cached == m_textCache.cend()) {
         std::variant<QByteArray, std::string> outcome =

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QMutex>
 #include <QString>
 
 #include <optional>
@@ -33,10 +34,12 @@ public:
     std::optional<QString> resolve(const QString &assetPath) const;
 
     // Reads a text asset once; the first outcome, a failure included, is
-    // kept for the life of the bundle. Throws AssetError.
+    // kept for the life of the bundle. Throws AssetError. Safe to call from
+    // any thread: the catalog is read off the UI thread.
     QByteArray loadText(const QString &assetPath);
 
 private:
     QString m_root;
+    QMutex m_textCacheLock;
     QHash<QString, std::variant<QByteArray, std::string>> m_textCache;
 };

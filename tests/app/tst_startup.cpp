@@ -4,8 +4,13 @@
 #include "startuplog.h"
 #include "tarvelaappstate.h"
 
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
 #include <QtTest>
+
+#include <atomic>
 
 using namespace Qt::StringLiterals;
 
@@ -25,26 +30,28 @@ class TestStartup : public QObject
     Q_OBJECT
 
     QTemporaryDir m_config;
-    int m_catalogCalls = 0;
+    // The catalog loader runs on a worker thread.
+    std::atomic<int> m_catalogCalls = 0;
+    std::atomic<int> m_catalogFailsUpTo = 0; // calls 1..n throw
+    std::atomic<int> m_catalogWaitsFrom = 0; // calls from n on wait for m_gate; 0: none
+    QSemaphore m_gate;
     int m_progressCalls = 0;
-    bool m_catalogFails = false;
     bool m_progressFails = false;
-    QStringList m_order;
 
     void install()
     {
         TarvelaAppState::setDefaultLoaders(
             [this] {
-                ++m_catalogCalls;
-                m_order.append(u"catalog"_s);
-                if (m_catalogFails)
+                const int call = ++m_catalogCalls;
+                if (m_catalogWaitsFrom > 0 && call >= m_catalogWaitsFrom)
+                    m_gate.acquire();
+                if (call <= m_catalogFailsUpTo)
                     throw CatalogError(CatalogError::Kind::Format, "Invalid hit-path command",
                                        "sections[0].lessons[0].pages[0].hotspots[0].hitPaths[0].commands[0]");
                 return std::make_shared<const Catalog>(Catalog::fromJsonText(R"({"sections":[]})"));
             },
             [this] {
                 ++m_progressCalls;
-                m_order.append(u"preferences"_s);
                 if (m_progressFails)
                     throw PreferencesError("cannot open the store");
                 return LearningProgress::load(m_config.filePath(u"Tarvela.ini"_s));
@@ -54,14 +61,24 @@ class TestStartup : public QObject
 private slots:
     void init()
     {
-        m_catalogCalls = m_progressCalls = 0;
-        m_catalogFails = m_progressFails = false;
-        m_order.clear();
+        m_catalogCalls = 0;
+        m_catalogFailsUpTo = 0;
+        m_catalogWaitsFrom = 0;
+        m_progressCalls = 0;
+        m_progressFails = false;
         startupLines.clear();
         qInstallMessageHandler(collect);
         install();
     }
-    void cleanup() { qInstallMessageHandler(nullptr); }
+    void cleanup()
+    {
+        // No loader may still wait when the next test starts.
+        m_catalogWaitsFrom = 0;
+        m_gate.release(8);
+        QThreadPool::globalInstance()->waitForDone();
+        m_gate.acquire(m_gate.available());
+        qInstallMessageHandler(nullptr);
+    }
 
     void outcome_data()
     {
@@ -78,29 +95,35 @@ private slots:
         QFETCH(bool, catalogFails);
         QFETCH(bool, progressFails);
         QFETCH(QStringList, failedPhases);
-        m_catalogFails = catalogFails;
+        m_catalogFailsUpTo = catalogFails ? 1 : 0;
         m_progressFails = progressFails;
         TarvelaAppState state;
         QSignalSpy changes(&state, &TarvelaAppState::statusChanged);
         state.componentComplete();
-        // Nothing runs before the event loop: the loading screen shows first.
+        // No outcome before the event loop runs: the loading screen shows first.
         QCOMPARE(state.status(), TarvelaAppState::Status::Loading);
-        QCOMPARE(m_catalogCalls + m_progressCalls, 0);
+        QCOMPARE(m_progressCalls, 0);
         QTRY_VERIFY(state.status() != TarvelaAppState::Status::Loading);
         // A quick failure of one phase never cuts the other short.
-        QCOMPARE(m_order, (QStringList{u"catalog"_s, u"preferences"_s}));
+        QCOMPARE(m_catalogCalls, 1);
+        QCOMPARE(m_progressCalls, 1);
         QCOMPARE(changes.size(), 1);
         QCOMPARE(state.status(), failedPhases.isEmpty() ? TarvelaAppState::Status::Ready : TarvelaAppState::Status::Failed);
         QCOMPARE(state.catalog() != nullptr, failedPhases.isEmpty());
         QCOMPARE(state.progress() != nullptr, failedPhases.isEmpty());
-        QCOMPARE(startupLines.size(), failedPhases.size());
-        for (int i = 0; i < failedPhases.size(); ++i)
-            QVERIFY(startupLines[i].startsWith(u"[Tarvela startup] "_s + failedPhases[i] + u" failed: "_s));
+        // One line per failed phase, in whichever order the phases ended.
+        QStringList phases;
+        for (const QString &line : startupLines)
+            phases << line.section(u' ', 2, 2);
+        phases.sort();
+        QCOMPARE(phases, failedPhases);
+        for (const QString &line : startupLines)
+            QVERIFY(line.contains(u" failed: "_s));
     }
 
     void logLineCarriesErrorTextAndTrace()
     {
-        m_catalogFails = true;
+        m_catalogFailsUpTo = 1;
         TarvelaAppState state;
         state.componentComplete();
         QTRY_COMPARE(state.status(), TarvelaAppState::Status::Failed);
@@ -137,7 +160,53 @@ private slots:
         QCOMPARE(state.attempts(), 3);
     }
 
-    void retryIsIgnoredUnlessFailed()
+    // The catalog is read off the UI thread: the event loop keeps running
+    // (the loading screen keeps drawing) until it is in, and only then does
+    // the attempt end, even though the store was ready long before.
+    void uiThreadStaysFreeWhileTheCatalogLoads()
+    {
+        m_catalogWaitsFrom = 1;
+        TarvelaAppState state;
+        state.componentComplete();
+        QTRY_COMPARE(m_progressCalls, 1);
+        bool ticked = false;
+        QTimer::singleShot(10, this, [&] { ticked = true; });
+        QTRY_VERIFY(ticked);
+        QCOMPARE(state.status(), TarvelaAppState::Status::Loading);
+        m_gate.release();
+        QTRY_COMPARE(state.status(), TarvelaAppState::Status::Ready);
+    }
+
+    // Pressed again while a retry runs, retry starts afresh and the older
+    // attempt's outcome, whenever it comes, changes nothing.
+    void retryWhileRetryingSupersedesTheOlderAttempt()
+    {
+        m_catalogFailsUpTo = 2; // the first attempt and the superseded one fail
+        TarvelaAppState state;
+        state.componentComplete();
+        QTRY_COMPARE(state.status(), TarvelaAppState::Status::Failed);
+        QList<TarvelaAppState::Status> seen;
+        connect(&state, &TarvelaAppState::statusChanged, this, [&] { seen.append(state.status()); });
+
+        m_catalogWaitsFrom = 2;
+        state.retry();
+        QTRY_COMPARE(m_catalogCalls, 2);
+        state.retry();
+        QTRY_COMPARE(m_catalogCalls, 3);
+        QCOMPARE(state.attempts(), 3);
+        QCOMPARE(state.status(), TarvelaAppState::Status::Retrying);
+
+        m_gate.release(2);
+        QTRY_COMPARE(state.status(), TarvelaAppState::Status::Ready);
+        QThreadPool::globalInstance()->waitForDone();
+        QTest::qWait(20);
+        QCOMPARE(state.status(), TarvelaAppState::Status::Ready);
+        QCOMPARE(seen, (QList<TarvelaAppState::Status>{TarvelaAppState::Status::Retrying,
+                                                       TarvelaAppState::Status::Ready}));
+        QVERIFY(state.catalog());
+    }
+
+    void retryIsIgnoredWhileLoadingAndOnceReady()
     {
         TarvelaAppState state;
         state.componentComplete();
@@ -147,6 +216,22 @@ private slots:
         QCOMPARE(state.status(), TarvelaAppState::Status::Ready);
         QCOMPARE(state.attempts(), 1);
         QCOMPARE(m_catalogCalls, 1);
+    }
+
+    // Destroyed while the catalog is still being read (the window closed
+    // during start-up): the late outcome reaches nothing.
+    void destroyedWhileLoading()
+    {
+        m_catalogWaitsFrom = 1;
+        {
+            TarvelaAppState state;
+            state.componentComplete();
+            QTRY_COMPARE(m_catalogCalls, 1);
+        }
+        m_gate.release();
+        QThreadPool::globalInstance()->waitForDone();
+        QTest::qWait(20);
+        QCOMPARE(startupLines.size(), 0);
     }
 };
 

@@ -36,7 +36,9 @@ Rectangle {
                 required property int index
                 readonly property bool selected: bar.current === index
                 objectName: "mobile-nav-" + index
+                // Equal shares of the bar, whatever the labels' lengths.
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 Layout.fillHeight: true
                 text: Strings.call(bar.language, modelData.key)
                 Accessible.role: Accessible.PageTab

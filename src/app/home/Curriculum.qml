@@ -141,7 +141,6 @@ Column {
                 objectName: "results-description"
                 visible: browser.results.length > 0 && browser.normalizedQuery === "" && text !== ""
                 width: parent.width
-                textStyle: "bodyLarge"
                 text: browser.resultsDescription
             }
             Repeater {

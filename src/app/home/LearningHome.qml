@@ -171,6 +171,14 @@ Page {
         id: resources
         ResourcesScreen {
             language: home.language
+            onMessageRequested: text => snackBar.show(text)
         }
+    }
+
+    SnackBar {
+        id: snackBar
+        // The whole page, footer included, rather than its content item.
+        parent: home
+        bottomSpace: 24 + (home.footer.visible ? home.footer.height : 0)
     }
 }

@@ -107,7 +107,6 @@ Column {
                     text: modelData.done + " / " + modelData.total
                     color: Theme.accent
                     font.pixelSize: 14
-                    font.weight: Font.DemiBold
                 }
             }
             ProgressLine {
@@ -156,7 +155,7 @@ Column {
                     spacing: 0
                     AppText {
                         Layout.fillWidth: true
-                        textStyle: "titleMedium"
+                        textStyle: "bodyLarge"
                         text: modelData.title
                     }
                     AppText {

@@ -14,12 +14,14 @@ Column {
     objectName: "resources-screen"
     spacing: 14
 
+    // A message for the page's snack bar, which outlives this body.
+    signal messageRequested(string text)
+
     LinkOpener {
         id: opener
-        onFailed: snackBar.show(Strings.call(screen.language, "linkError"))
-    }
-    SnackBar {
-        id: snackBar
+        // Destroyed with this body: an answer that comes after the learner
+        // left the destination shows nothing.
+        onFailed: screen.messageRequested(Strings.call(screen.language, "linkError"))
     }
 
     AppText {
@@ -75,7 +77,7 @@ Column {
                     spacing: 0
                     AppText {
                         Layout.fillWidth: true
-                        textStyle: "titleMedium"
+                        textStyle: "bodyLarge"
                         text: link.text
                     }
                     Text {
@@ -84,7 +86,7 @@ Column {
                         Layout.fillWidth: true
                         text: Strings.hostOf(link.modelData.address)
                         color: Theme.mutedText
-                        font.pixelSize: 13
+                        font.pixelSize: 14
                         // Host names read left to right in every language.
                         LayoutMirroring.enabled: false
                         horizontalAlignment: screen.LayoutMirroring.enabled ? Text.AlignRight : Text.AlignLeft

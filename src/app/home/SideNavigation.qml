@@ -78,13 +78,11 @@ Rectangle {
                 outlined: true
                 anchors.horizontalCenter: parent.horizontalCenter
             }
-            Text {
+            AppText {
                 objectName: "pace"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
                 color: Theme.mutedText
-                font.pixelSize: 13
                 text: Strings.call(panel.language, "pace")
             }
         }

@@ -7,7 +7,14 @@
 #include "learningprogress.h"
 #include "startuplog.h"
 
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <exception>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -38,6 +45,28 @@ struct TarvelaAppState::Attempt
     std::unique_ptr<LearningProgress> progress;
 };
 
+namespace {
+
+// What the catalog phase hands back to the UI thread.
+struct CatalogOutcome
+{
+    std::shared_ptr<const Catalog> catalog;
+    std::exception_ptr error;
+};
+
+void logFailure(const QString &phase, const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        StartupLog::write(phase, e);
+    } catch (...) {
+        StartupLog::write(phase, std::runtime_error("Unknown error"));
+    }
+}
+
+} // namespace
+
 TarvelaAppState::TarvelaAppState(QObject *parent) : QObject(parent) {}
 
 TarvelaAppState::~TarvelaAppState() = default;
@@ -58,10 +87,14 @@ void TarvelaAppState::componentComplete()
 
 void TarvelaAppState::retry()
 {
-    if (m_status != Status::Failed)
+    // Pressed again while a retry runs, it starts afresh; the older attempt's
+    // outcome is then dropped.
+    if (m_status != Status::Failed && m_status != Status::Retrying)
         return;
-    m_status = Status::Retrying;
-    emit statusChanged();
+    if (m_status != Status::Retrying) {
+        m_status = Status::Retrying;
+        emit statusChanged();
+    }
     load();
 }
 
@@ -72,22 +105,45 @@ void TarvelaAppState::load()
     ++m_attempts;
     emit attemptsChanged();
 
-    // Both phases are queued before either runs, so they run side by side on
-    // the event loop and a quick failure of one does not cut the other short.
-    QMetaObject::invokeMethod(this, [this, attempt] {
+    // The catalog, the large one, is read and parsed on the thread pool so
+    // that the loading screen keeps drawing; the store is opened on the UI
+    // thread, to which it belongs. A quick failure of one phase does not cut
+    // the other short: the outcome waits for both.
+    auto promise = std::make_shared<QPromise<CatalogOutcome>>();
+    QFuture<CatalogOutcome> future = promise->future();
+    promise->start();
+    const CatalogLoader loader = catalogLoader();
+    QThreadPool::globalInstance()->start([promise, loader] {
+        CatalogOutcome outcome;
         try {
-            attempt->catalog = catalogLoader()();
-        } catch (const std::exception &error) {
-            StartupLog::write(QStringLiteral("catalog"), error);
+            outcome.catalog = loader();
+        } catch (...) {
+            outcome.error = std::current_exception();
+        }
+        promise->addResult(std::move(outcome));
+        promise->finish();
+    });
+    // The watcher belongs to this state: if it goes first (the window closed
+    // during start-up), the late outcome reaches nothing.
+    auto *watcher = new QFutureWatcher<CatalogOutcome>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, attempt] {
+        CatalogOutcome outcome = watcher->result();
+        watcher->deleteLater();
+        if (outcome.error) {
+            logFailure(QStringLiteral("catalog"), outcome.error);
             attempt->failed = true;
+        } else {
+            attempt->catalog = std::move(outcome.catalog);
         }
         finishIfDone(attempt);
-    }, Qt::QueuedConnection);
+    });
+    watcher->setFuture(future);
+
     QMetaObject::invokeMethod(this, [this, attempt] {
         try {
             attempt->progress = progressLoader()();
-        } catch (const std::exception &error) {
-            StartupLog::write(QStringLiteral("preferences"), error);
+        } catch (...) {
+            logFailure(QStringLiteral("preferences"), std::current_exception());
             attempt->failed = true;
         }
         finishIfDone(attempt);

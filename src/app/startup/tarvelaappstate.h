@@ -14,7 +14,7 @@ class Catalog;
 #include "learningprogress.h"
 
 // Start-up of the application: runs the "catalog" and "preferences" phases
-// side by side on the UI thread, and keeps the pair once both succeeded.
+// side by side, and keeps the pair once both succeeded.
 class TarvelaAppState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -29,7 +29,8 @@ public:
     enum class Status { Loading, Failed, Retrying, Ready };
     Q_ENUM(Status)
 
-    // Each loader either returns its result or throws.
+    // Each loader either returns its result or throws. The catalog loader
+    // runs on a worker thread, the progress loader on the UI thread.
     using CatalogLoader = std::function<std::shared_ptr<const Catalog>()>;
     using ProgressLoader = std::function<std::unique_ptr<LearningProgress>()>;
 
@@ -44,7 +45,8 @@ public:
     LearningProgress *progress() const { return m_progress; }
     int attempts() const { return m_attempts; }
 
-    // Starts a new attempt after a failure; the error screen stays meanwhile.
+    // Starts a new attempt after a failure, or while a retry runs; the error
+    // screen stays meanwhile.
     Q_INVOKABLE void retry();
 
     void classBegin() override {}

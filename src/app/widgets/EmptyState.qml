@@ -12,7 +12,7 @@ Column {
     property Component action: null
 
     spacing: 12
-    width: Math.min(parent ? parent.width : 480, 520)
+    width: parent ? parent.width : 480
 
     Rectangle {
         anchors.horizontalCenter: parent.horizontalCenter

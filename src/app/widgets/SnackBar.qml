@@ -3,11 +3,13 @@ import Tarvela.Widgets
 import QtQuick.Controls
 import Tarvela.Theme
 
-// A short message at the bottom of the page that hides itself.
+// A short message at the bottom of its parent item that hides itself.
 Popup {
     id: bar
     property alias text: label.text
     property int displayTime: 4000
+    // Room kept free under the bar, such as a bottom navigation bar.
+    property real bottomSpace: 24
 
     function show(message) {
         label.text = message
@@ -16,9 +18,8 @@ Popup {
     }
 
     objectName: "snack-bar"
-    parent: Overlay.overlay
     x: parent ? (parent.width - width) / 2 : 0
-    y: parent ? parent.height - height - 24 : 0
+    y: parent ? parent.height - height - bottomSpace : 0
     width: parent ? Math.min(parent.width - 32, 560) : 320
     padding: 16
     closePolicy: Popup.NoAutoClose

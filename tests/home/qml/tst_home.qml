@@ -75,6 +75,22 @@ TestCase {
             compare(findChild(home, "desktop-navigation").width, 250)
     }
 
+    // Long and short labels alike: four equal shares of the bar, in order.
+    function test_bottomBarSharesTheWidth_data() {
+        return [ { tag: "English", language: "en" }, { tag: "French", language: "fr" } ]
+    }
+    function test_bottomBarSharesTheWidth(data) {
+        const home = makeHome(800, Catalogs.progressRecord(data.language))
+        const bar = findChild(home, "mobile-navigation")
+        let x = 0
+        for (let i = 0; i < 4; ++i) {
+            const entry = findChild(bar, "mobile-nav-" + i)
+            fuzzyCompare(entry.width, bar.width / 4, 1)
+            fuzzyCompare(entry.mapToItem(bar, 0, 0).x, x, 1)
+            x += entry.width
+        }
+    }
+
     function test_resizeKeepsDestinationSearchFilterAndOffsets() {
         const home = makeHome(1200, Catalogs.progressRecord("en"), Catalogs.sections(12))
         home.query = "Lesson"
@@ -347,7 +363,7 @@ TestCase {
         click(findChild(screen, "link-englishSite"))
         compare(Fixture.launches, data.launches)
         verify(Fixture.lastUrl.startsWith("https://"))
-        const snack = findChild(screen, "snack-bar")
+        const snack = findChild(home, "snack-bar")
         compare(snack.visible, data.snack)
         if (data.snack)
             compare(findChild(snack, "snack-bar-text").text, "This device could not open the link.")
@@ -363,7 +379,27 @@ TestCase {
         click(findChild(home, "nav-entry-0"))
         verify(!findChild(home, "resources-screen"))
         Fixture.answer(false)
-        verify(!findChild(home, "snack-bar"))
+        wait(50)
+        verify(!findChild(home, "snack-bar").visible)
+        Fixture.setLauncher("succeed")
+    }
+
+    // The snack bar belongs to the page: it clears the bottom bar of the
+    // narrow layout and stays when the learner switches destination.
+    function test_snackBarBelongsToThePage() {
+        Fixture.setLauncher("fail")
+        const home = makeHome(800, Catalogs.progressRecord("en"))
+        click(findChild(home, "mobile-nav-3"))
+        click(findChild(findChild(home, "resources-screen"), "link-englishSite"))
+        const snack = findChild(home, "snack-bar")
+        tryCompare(snack, "opened", true)
+        const bar = findChild(home, "mobile-navigation")
+        const barTop = bar.mapToItem(null, 0, 0).y
+        const snackBottom = snack.contentItem.mapToItem(null, 0, snack.contentItem.height).y
+        verify(snackBottom <= barTop, "snack bar bottom " + snackBottom + " over the bar at " + barTop)
+        click(findChild(home, "mobile-nav-0"))
+        verify(!findChild(home, "resources-screen"))
+        verify(snack.visible)
         Fixture.setLauncher("succeed")
     }
 
