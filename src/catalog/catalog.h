@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <optional>
+#include <stop_token>
 #include <stdexcept>
 
 class AssetBundle;
@@ -82,10 +83,11 @@ public:
     const Lesson *lessonById(const std::optional<QString> &id) const;
 
     // Parses a whole catalog file. Throws CatalogError; never returns a
-    // partial catalog.
-    static Catalog fromJsonText(const QByteArray &utf8);
+    // partial catalog. A stop requested through stop ends the parse early
+    // with JsonReadStopped, freeing what was built.
+    static Catalog fromJsonText(const QByteArray &utf8, std::stop_token stop = {});
     // Reads "assets/catalog.json" through the bundle's text cache.
-    static Catalog load(AssetBundle &bundle);
+    static Catalog load(AssetBundle &bundle, std::stop_token stop = {});
 
 private:
     QList<CourseSection> m_sections;

@@ -17,6 +17,8 @@
 #include "assetbundle.h"
 #include "jsonreader.h"
 
+#include <QHash>
+
 #include <array>
 #include <cmath>
 #include <optional>
@@ -33,15 +35,15 @@ struct MemberSpec
     const char *requiredType = nullptr;
 };
 
-template <std::size_t N>
-int memberIndex(const std::array<MemberSpec, N> &members, std::string_view key)
-{
-    for (std::size_t i = 0; i < N; ++i) {
-        if (members[i].key == key)
-            return int(i);
-    }
-    return -1;
-}
+// Each object kind names its members in table order; Unknown is any other.
+enum class CatalogMember { Unknown = -1, Sections };
+enum class SectionMember { Unknown = -1, Id, Title, Description, Kind, Level, Lessons };
+enum class LessonMember { Unknown = -1, Id, Title, Summary, SourceUrl, Videos, Pages };
+enum class VideoMember { Unknown = -1, Id, Title, Asset };
+enum class PageMember { Unknown = -1, Id, Title, Width, Height, Image, Hotspots, NavigationHotspots };
+enum class SoundHotspotMember { Unknown = -1, Id, X, Y, Width, Height, Audio, Label, HitPaths };
+enum class NavigationHotspotMember { Unknown = -1, Id, X, Y, Width, Height, TargetPageId, HitPaths };
+enum class HitPathMember { Unknown = -1, FillRule, Commands };
 
 constexpr std::array<MemberSpec, 1> catalogMembers{{{"sections"}}};
 constexpr std::array<MemberSpec, 6> sectionMembers{{
@@ -60,28 +62,39 @@ constexpr std::array<MemberSpec, 7> navigationHotspotMembers{{
     {"targetPageId", "a string"}, {"hitPaths"}}};
 constexpr std::array<MemberSpec, 2> hitPathMembers{{{"fillRule"}, {"commands", "an array"}}};
 
+template <typename Member, std::size_t N>
+Member memberOf(const std::array<MemberSpec, N> &members, std::string_view key)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (members[i].key == key)
+            return Member(i);
+    }
+    return Member::Unknown;
+}
+
 // The outcome of each member of one object, in table order.
 template <std::size_t N>
 class MemberOutcomes
 {
 public:
-    template <typename Read>
-    void read(std::size_t member, Read &&read)
+    template <typename Member, typename Read>
+    void read(Member member, Read &&read)
     {
-        m_seen[member] = true;
-        m_failures[member].reset();
+        const auto index = std::size_t(member);
+        m_seen[index] = true;
+        m_failures[index].reset();
         try {
             read();
-        } catch (CatalogError &failure) {
-            m_failures[member].emplace(std::move(failure));
+        } catch (JsonError &failure) {
+            m_failures[index].emplace(std::move(failure));
         }
     }
     bool seen(std::size_t member) const { return m_seen[member]; }
-    const std::optional<CatalogError> &failure(std::size_t member) const { return m_failures[member]; }
+    const std::optional<JsonError> &failure(std::size_t member) const { return m_failures[member]; }
 
 private:
     std::array<bool, N> m_seen{};
-    std::array<std::optional<CatalogError>, N> m_failures;
+    std::array<std::optional<JsonError>, N> m_failures;
 };
 
 class CatalogReader : public JsonReader
@@ -179,16 +192,34 @@ LocalizedText CatalogReader::localized(od::value &value)
     case od::json_type::string:
         return LocalizedText(QList<LocalizedText::Entry>{{QStringLiteral("ar"), fromUtf8(stringOf(value))}});
     case od::json_type::object: {
+        // A repeated language keeps its first place and its last text. A
+        // few entries are compared directly; many go through a hash, or a
+        // text with tens of thousands of entries would take minutes.
+        constexpr qsizetype directLookups = 8;
         QList<LocalizedText::Entry> entries;
+        QHash<QString, qsizetype> indexOf;
         forEachMember(check(value.get_object()), [&](std::string_view key, od::value &text) {
             QString language = fromUtf8(key);
             QString content = textForm(text);
-            for (auto &entry : entries) {
-                if (entry.first == language) {
-                    entry.second = std::move(content);
-                    return;
+            qsizetype found = -1;
+            if (entries.size() <= directLookups) {
+                for (qsizetype i = 0; i < entries.size() && found < 0; ++i) {
+                    if (entries[i].first == language)
+                        found = i;
                 }
+            } else {
+                if (indexOf.isEmpty()) {
+                    for (qsizetype i = 0; i < entries.size(); ++i)
+                        indexOf.insert(entries[i].first, i);
+                }
+                found = indexOf.value(language, -1);
             }
+            if (found >= 0) {
+                entries[found].second = std::move(content);
+                return;
+            }
+            if (!indexOf.isEmpty())
+                indexOf.insert(language, entries.size());
             entries.emplaceBack(std::move(language), std::move(content));
         });
         return LocalizedText(std::move(entries));
@@ -212,14 +243,14 @@ Catalog CatalogReader::read()
 Catalog CatalogReader::readCatalog()
 {
     if (startDocument() != od::json_type::object)
-        throw CatalogError(CatalogError::Kind::Type, "The top level must be an object");
+        throw JsonError(JsonError::Kind::Type, "The top level must be an object");
 
     QList<CourseSection> sections;
     MemberOutcomes<catalogMembers.size()> outcomes;
     forEachMember(check(m_document.get_object()), [&](std::string_view key, od::value &value) {
-        switch (memberIndex(catalogMembers, key)) {
-        case 0:
-            outcomes.read(0, [&] { sections = readObjectList<CourseSection>(value, key, &CatalogReader::readSection); });
+        switch (memberOf<CatalogMember>(catalogMembers, key)) {
+        case CatalogMember::Sections:
+            outcomes.read(CatalogMember::Sections, [&] { sections = readObjectList<CourseSection>(value, key, &CatalogReader::readSection); });
             break;
         default:
             walk(value);
@@ -235,23 +266,24 @@ CourseSection CatalogReader::readSection(od::object object)
     CourseSection section;
     MemberOutcomes<sectionMembers.size()> outcomes;
     forEachMember(object, [&](std::string_view key, od::value &value) {
-        const int member = memberIndex(sectionMembers, key);
+        const auto member = memberOf<SectionMember>(sectionMembers, key);
         switch (member) {
-        case 0:
+        case SectionMember::Id:
             outcomes.read(member, [&] { section.id = requiredString(value, key); });
             break;
-        case 1:
+        case SectionMember::Title:
             outcomes.read(member, [&] { section.title = localized(value); });
             break;
-        case 2:
+        case SectionMember::Description:
             outcomes.read(member, [&] { section.description = localized(value); });
             break;
-        case 3:
+        case SectionMember::Kind:
             outcomes.read(member, [&] { section.kind = defaultedString(value, key, QStringLiteral("course")); });
             break;
-        case 5:
+        case SectionMember::Lessons:
             outcomes.read(member, [&] { section.lessons = readObjectList<Lesson>(value, key, &CatalogReader::readLesson); });
             break;
+        case SectionMember::Unknown:
         default:
             walk(value);
         }
@@ -265,26 +297,27 @@ Lesson CatalogReader::readLesson(od::object object)
     Lesson lesson;
     MemberOutcomes<lessonMembers.size()> outcomes;
     forEachMember(object, [&](std::string_view key, od::value &value) {
-        const int member = memberIndex(lessonMembers, key);
+        const auto member = memberOf<LessonMember>(lessonMembers, key);
         switch (member) {
-        case 0:
+        case LessonMember::Id:
             outcomes.read(member, [&] { lesson.id = requiredString(value, key); });
             break;
-        case 1:
+        case LessonMember::Title:
             outcomes.read(member, [&] { lesson.title = localized(value); });
             break;
-        case 2:
+        case LessonMember::Summary:
             outcomes.read(member, [&] { lesson.summary = localized(value); });
             break;
-        case 3:
+        case LessonMember::SourceUrl:
             outcomes.read(member, [&] { lesson.sourceUrl = defaultedString(value, key, QString()); });
             break;
-        case 4:
+        case LessonMember::Videos:
             outcomes.read(member, [&] { lesson.videos = readObjectList<LessonVideo>(value, key, &CatalogReader::readVideo); });
             break;
-        case 5:
+        case LessonMember::Pages:
             outcomes.read(member, [&] { lesson.pages = readObjectList<LessonPage>(value, key, &CatalogReader::readPage); });
             break;
+        case LessonMember::Unknown:
         default:
             walk(value);
         }
@@ -299,17 +332,18 @@ LessonVideo CatalogReader::readVideo(od::object object)
     LessonVideo video;
     MemberOutcomes<videoMembers.size()> outcomes;
     forEachMember(object, [&](std::string_view key, od::value &value) {
-        const int member = memberIndex(videoMembers, key);
+        const auto member = memberOf<VideoMember>(videoMembers, key);
         switch (member) {
-        case 0:
+        case VideoMember::Id:
             outcomes.read(member, [&] { video.id = requiredString(value, key); });
             break;
-        case 1:
+        case VideoMember::Title:
             outcomes.read(member, [&] { video.title = localized(value); });
             break;
-        case 2:
+        case VideoMember::Asset:
             outcomes.read(member, [&] { video.asset = requiredString(value, key); });
             break;
+        case VideoMember::Unknown:
         default:
             walk(value);
         }
@@ -323,34 +357,35 @@ LessonPage CatalogReader::readPage(od::object object)
     LessonPage page;
     MemberOutcomes<pageMembers.size()> outcomes;
     forEachMember(object, [&](std::string_view key, od::value &value) {
-        const int member = memberIndex(pageMembers, key);
+        const auto member = memberOf<PageMember>(pageMembers, key);
         switch (member) {
-        case 0:
+        case PageMember::Id:
             outcomes.read(member, [&] { page.id = requiredString(value, key); });
             break;
-        case 1:
+        case PageMember::Title:
             outcomes.read(member, [&] { page.title = localized(value); });
             break;
-        case 2:
+        case PageMember::Width:
             outcomes.read(member, [&] { page.width = requiredNumber(value, key); });
             break;
-        case 3:
+        case PageMember::Height:
             outcomes.read(member, [&] { page.height = requiredNumber(value, key); });
             break;
-        case 4:
+        case PageMember::Image:
             outcomes.read(member, [&] { page.image = requiredString(value, key); });
             break;
-        case 5:
+        case PageMember::Hotspots:
             outcomes.read(member, [&] {
                 page.hotspots = readObjectList<SoundHotspot>(value, key, &CatalogReader::readSoundHotspot);
             });
             break;
-        case 6:
+        case PageMember::NavigationHotspots:
             outcomes.read(member, [&] {
                 page.navigationHotspots =
                     readObjectList<NavigationHotspot>(value, key, &CatalogReader::readNavigationHotspot);
             });
             break;
+        case PageMember::Unknown:
         default:
             walk(value);
         }
@@ -365,27 +400,27 @@ SoundHotspot CatalogReader::readSoundHotspot(od::object object)
     hotspot.id = QStringLiteral("null");
     MemberOutcomes<soundHotspotMembers.size()> outcomes;
     forEachMember(object, [&](std::string_view key, od::value &value) {
-        const int member = memberIndex(soundHotspotMembers, key);
+        const auto member = memberOf<SoundHotspotMember>(soundHotspotMembers, key);
         switch (member) {
-        case 0:
+        case SoundHotspotMember::Id:
             outcomes.read(member, [&] { hotspot.id = textForm(value); });
             break;
-        case 1:
+        case SoundHotspotMember::X:
             outcomes.read(member, [&] { hotspot.x = requiredNumber(value, key); });
             break;
-        case 2:
+        case SoundHotspotMember::Y:
             outcomes.read(member, [&] { hotspot.y = requiredNumber(value, key); });
             break;
-        case 3:
+        case SoundHotspotMember::Width:
             outcomes.read(member, [&] { hotspot.width = requiredNumber(value, key); });
             break;
-        case 4:
+        case SoundHotspotMember::Height:
             outcomes.read(member, [&] { hotspot.height = requiredNumber(value, key); });
             break;
-        case 5:
+        case SoundHotspotMember::Audio:
             outcomes.read(member, [&] { hotspot.audio = requiredString(value, key); });
             break;
-        case 6:
+        case SoundHotspotMember::Label:
             outcomes.read(member, [&] {
                 if (typeOf(value) == od::json_type::null) {
                     nullOf(value);
@@ -395,11 +430,12 @@ SoundHotspot CatalogReader::readSoundHotspot(od::object object)
                 }
             });
             break;
-        case 7:
+        case SoundHotspotMember::HitPaths:
             outcomes.read(member, [&] {
                 hotspot.hitPaths = readObjectList<HitPath>(value, key, &CatalogReader::readHitPath, false);
             });
             break;
+        case SoundHotspotMember::Unknown:
         default:
             walk(value);
         }
@@ -413,28 +449,29 @@ NavigationHotspot CatalogReader::readNavigationHotspot(od::object object)
     NavigationHotspot hotspot;
     MemberOutcomes<navigationHotspotMembers.size()> outcomes;
     forEachMember(object, [&](std::string_view key, od::value &value) {
-        const int member = memberIndex(navigationHotspotMembers, key);
+        const auto member = memberOf<NavigationHotspotMember>(navigationHotspotMembers, key);
         switch (member) {
-        case 1:
+        case NavigationHotspotMember::X:
             outcomes.read(member, [&] { hotspot.x = requiredNumber(value, key); });
             break;
-        case 2:
+        case NavigationHotspotMember::Y:
             outcomes.read(member, [&] { hotspot.y = requiredNumber(value, key); });
             break;
-        case 3:
+        case NavigationHotspotMember::Width:
             outcomes.read(member, [&] { hotspot.width = requiredNumber(value, key); });
             break;
-        case 4:
+        case NavigationHotspotMember::Height:
             outcomes.read(member, [&] { hotspot.height = requiredNumber(value, key); });
             break;
-        case 5:
+        case NavigationHotspotMember::TargetPageId:
             outcomes.read(member, [&] { hotspot.targetPageId = requiredString(value, key); });
             break;
-        case 6:
+        case NavigationHotspotMember::HitPaths:
             outcomes.read(member, [&] {
                 hotspot.hitPaths = readObjectList<HitPath>(value, key, &CatalogReader::readHitPath, false);
             });
             break;
+        case NavigationHotspotMember::Unknown:
         default:
             walk(value);
         }
@@ -449,16 +486,16 @@ HitPath CatalogReader::readHitPath(od::object object)
     path.fillRule = QStringLiteral("evenOdd");
     MemberOutcomes<hitPathMembers.size()> outcomes;
     forEachMember(object, [&](std::string_view key, od::value &value) {
-        const int member = memberIndex(hitPathMembers, key);
+        const auto member = memberOf<HitPathMember>(hitPathMembers, key);
         switch (member) {
-        case 0:
+        case HitPathMember::FillRule:
             outcomes.read(member, [&] {
                 path.fillRule = defaultedString(value, key, QStringLiteral("evenOdd"));
                 if (path.fillRule != u"evenOdd" && path.fillRule != u"nonZero")
                     formatError("Unsupported hit-path fill rule");
             });
             break;
-        case 1:
+        case HitPathMember::Commands:
             outcomes.read(member, [&] {
                 if (typeOf(value) != od::json_type::array)
                     typeError(key, "an array");
@@ -469,6 +506,7 @@ HitPath CatalogReader::readHitPath(od::object object)
                 path.commands = QList<PathCommand>(m_commands.begin(), m_commands.end());
             });
             break;
+        case HitPathMember::Unknown:
         default:
             walk(value);
         }
@@ -518,30 +556,35 @@ PathCommand CatalogReader::readCommand(od::value &value)
 
 } // namespace
 
-Catalog Catalog::fromJsonText(const QByteArray &utf8)
+namespace {
+
+CatalogError catalogErrorOf(const JsonError &error)
 {
-    // The parser reads a little past the end of the text. Texts from the
-    // asset bundle carry that room; others are copied.
-    std::optional<simdjson::padded_string> copy;
-    simdjson::padded_string_view json;
-    if (utf8.capacity() - utf8.size() >= qsizetype(simdjson::SIMDJSON_PADDING)) {
-        json = simdjson::padded_string_view(utf8.constData(), size_t(utf8.size()), size_t(utf8.capacity()));
-    } else {
-        copy.emplace(utf8.constData(), size_t(utf8.size()));
-        json = *copy;
-    }
-    CatalogReader reader(json);
+    const auto kind = error.kind() == JsonError::Kind::Type ? CatalogError::Kind::Type : CatalogError::Kind::Format;
+    return CatalogError(kind, error.what(), error.path());
+}
+
+} // namespace
+
+Catalog Catalog::fromJsonText(const QByteArray &utf8, std::stop_token stop)
+{
+    const JsonReader::PaddedText text(utf8);
+    CatalogReader reader(text.view(), {.stop = std::move(stop)});
     try {
         return reader.read();
-    } catch (const CatalogError &) {
-        reader.validate();
-        throw;
+    } catch (const JsonError &failure) {
+        try {
+            reader.validate();
+        } catch (const JsonError &syntax) {
+            throw catalogErrorOf(syntax);
+        }
+        throw catalogErrorOf(failure);
     }
 }
 
-Catalog Catalog::load(AssetBundle &bundle)
+Catalog Catalog::load(AssetBundle &bundle, std::stop_token stop)
 {
-    return fromJsonText(bundle.loadText(QStringLiteral("assets/catalog.json")));
+    return fromJsonText(bundle.loadText(QStringLiteral("assets/catalog.json")), std::move(stop));
 }
 
 const Lesson *Catalog::lessonById(const std::optional<QString> &id) const

@@ -2,6 +2,7 @@
 
 #include "preferencesstore.h"
 #include "progressrecord.h"
+#include "progresswriter.h"
 
 #include <QByteArray>
 #include <QList>
@@ -16,8 +17,8 @@
 
 // The learner's progress for the whole run: interface language, last lesson,
 // completed and favourite lessons, latest practice score per page. Every
-// operation changes memory, emits changed() at once, and then queues a write
-// of the whole record to the preferences store on the event loop.
+// operation changes memory, emits changed() at once, and then hands a
+// snapshot of the whole record to the writer thread.
 class LearningProgress : public QObject
 {
     Q_OBJECT
@@ -39,15 +40,18 @@ public:
 
     // Writes what is still queued, so nothing is lost at quit.
     ~LearningProgress() override;
+    // Whether the stored file did not parse whole; it is kept as a dated
+    // copy before the first write replaces it.
+    bool storeWasDamaged() const { return m_storeWasDamaged; }
 
     QString language() const { return m_record.language; }
     QString lastLessonId() const { return m_record.lastLessonId.value_or(QString()); }
     std::optional<QString> lastLessonIdOptional() const { return m_record.lastLessonId; }
-    QStringList completed() const { return m_record.completed; }
-    QStringList favorites() const { return m_record.favorites; }
+    QStringList completed() const { return m_record.completed.items(); }
+    QStringList favorites() const { return m_record.favorites.items(); }
     // Maps {"pageId", "correct", "total"} in the order pages were first scored.
     QVariantList quizResults() const;
-    const QList<QuizResult> &quizResultList() const { return m_record.quizResults; }
+    const QList<QuizResult> &quizResultList() const { return m_record.quizResults.items(); }
     // The compact JSON text of the current state, as it is written.
     QByteArray record() const { return m_record.toJson(); }
 
@@ -60,24 +64,23 @@ public:
     Q_INVOKABLE void toggleFavorite(const QString &lessonId);
     Q_INVOKABLE void setCompleted(const QString &lessonId, bool isCompleted);
     // Ignored unless total > 0 and 0 <= correct <= total.
-    Q_INVOKABLE void recordQuiz(const QString &pageId, int correct, int total);
+    Q_INVOKABLE void recordQuiz(const QString &pageId, qint64 correct, qint64 total);
 
-    // Writes the newest queued record now, instead of on the event loop.
+    // Blocks until the newest record is on disk.
     Q_INVOKABLE void flush();
 
 signals:
     void changed();
-    // After each write of a queued record; a failed write keeps memory as is.
+    // After each finished write; a failed write keeps memory as is. Writes
+    // may be fewer than operations: a newer snapshot replaces a waiting one.
     void writeFinished(bool ok);
 
 private:
-    LearningProgress(PreferencesStore preferences, ProgressRecord record);
+    LearningProgress(const PreferencesStore &preferences, ProgressRecord record);
 
     void save();
-    void writeNext();
 
-    PreferencesStore m_preferences;
     ProgressRecord m_record;
-    QList<QByteArray> m_pendingWrites;
-    bool m_writeScheduled = false;
+    bool m_storeWasDamaged = false;
+    ProgressWriter m_writer;
 };

@@ -1,24 +1,30 @@
 #include "preferencesstore.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 
 #include <chrono>
+#include <optional>
 
 namespace {
 
-// QSettings writes under the lock file "<file>.lock", and QLockFile removes
-// a stale lock under "<file>.lock.rmlock". A writer killed between creating
-// such a file and writing its owner into it leaves it empty; QLockFile cannot
-// tell that owner is gone and waits 30 s for the file to age out, freezing
-// the interface. A live writer fills the file within microseconds, so an
-// empty one that has stood for a moment is taken over here. QLockFile still
-// refuses a file that its owner holds open.
+using namespace std::chrono_literals;
+
+// Writers hold "<file>.lock" (the lock QSettings uses too), and QLockFile
+// removes a stale lock under "<file>.lock.rmlock". A writer killed between
+// creating such a file and writing its owner into it leaves it empty;
+// QLockFile cannot tell that owner is gone and waits 30 s for the file to
+// age out. A live writer fills the file within microseconds, so an empty one
+// that has stood for a moment is taken over here. QLockFile still refuses a
+// file that its owner holds open.
 void clearOwnerlessLock(const QString &lockPath)
 {
-    using namespace std::chrono_literals;
     const QFileInfo info(lockPath);
     if (!info.exists() || info.size() > 0)
         return;
@@ -26,6 +32,27 @@ void clearOwnerlessLock(const QString &lockPath)
     lock.setStaleLockTime(100ms);
     if (lock.tryLock(300ms))
         lock.unlock();
+}
+
+// The file's bytes; empty for a missing file, nullopt when it cannot be read.
+std::optional<QByteArray> readFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QByteArray();
+    QFile file(path);
+    if (info.isDir() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+bool keepDamagedCopy(const QString &path)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString copy = path + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(copy); ++n)
+        copy = path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
+    return QFile::copy(path, copy);
 }
 
 } // namespace
@@ -46,30 +73,49 @@ QString PreferencesStore::defaultPath()
 
 PreferencesStore PreferencesStore::open(const QString &path)
 {
-    // The constructor reads the file; a missing file is an empty store.
-    const QSettings settings(path, QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError) {
+    const std::optional<QByteArray> bytes = readFile(path);
+    if (!bytes) {
         throw PreferencesError(
             QStringLiteral("cannot open the preferences store %1").arg(path).toStdString());
     }
-    return PreferencesStore(path);
+    return PreferencesStore(path, IniFile::parse(*bytes));
 }
 
 QVariant PreferencesStore::value(const QString &key) const
 {
-    return QSettings(m_path, QSettings::IniFormat).value(key);
+    return m_file.value(key.toUtf8());
 }
 
-bool PreferencesStore::setText(const QString &key, const QString &text) const
+bool PreferencesStore::writeText(const QString &path, const QString &key, const QString &text)
 {
-    const QString lockPath = m_path + QStringLiteral(".lock");
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath()))
+        return false;
+    const QString lockPath = path + QStringLiteral(".lock");
     clearOwnerlessLock(lockPath + QStringLiteral(".rmlock"));
     clearOwnerlessLock(lockPath);
-    QSettings settings(m_path, QSettings::IniFormat);
+    QLockFile lock(lockPath);
+    if (!lock.tryLock(10s))
+        return false;
+
+    // Reread: another run of the application may have written meanwhile.
+    const std::optional<QByteArray> bytes = readFile(path);
+    if (!bytes)
+        return false;
+    const IniFile file = IniFile::parse(*bytes);
+    // Never replace what could not be read without keeping it.
+    if (file.isDamaged() && !keepDamagedCopy(path))
+        return false;
+
+    QSaveFile out(path);
     // Never fall back to rewriting the file in place: a crash then could
     // leave half a record.
-    settings.setAtomicSyncRequired(true);
-    settings.setValue(key, text);
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray content = file.withText(key.toUtf8(), text);
+    if (out.write(content) != content.size())
+        return false;
+    // Syncs to disk, then renames over the old file.
+    return out.commit();
 }

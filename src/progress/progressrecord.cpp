@@ -1,19 +1,40 @@
 #include "progressrecord.h"
 
+#include "jsonreader.h"
 #include "jsonwriter.h"
 
-#include <simdjson.h>
+#include <utility>
 
-#include <QHash>
+bool IdSet::insert(const QString &id)
+{
+    if (m_members.contains(id))
+        return false;
+    m_members.insert(id);
+    m_items.append(id);
+    return true;
+}
 
-#include <limits>
-#include <string_view>
-#include <vector>
+bool IdSet::remove(const QString &id)
+{
+    if (!m_members.remove(id))
+        return false;
+    m_items.removeOne(id);
+    return true;
+}
+
+void QuizResults::set(const QString &pageId, qint64 correct, qint64 total)
+{
+    if (const auto it = m_indexOf.constFind(pageId); it != m_indexOf.cend()) {
+        QuizResult &result = m_items[*it];
+        result.correct = correct;
+        result.total = total;
+        return;
+    }
+    m_indexOf.insert(pageId, m_items.size());
+    m_items.append({pageId, correct, total});
+}
 
 namespace {
-
-using simdjson::dom::element;
-using simdjson::dom::element_type;
 
 void appendStringArray(QByteArray &out, const QStringList &items)
 {
@@ -26,104 +47,176 @@ void appendStringArray(QByteArray &out, const QStringList &items)
     out += ']';
 }
 
-QString toQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
+// What a member of the stored record held. Absent stands for a missing
+// member and for null alike.
+enum class Shape { Absent, Value, WrongType };
 
-// A decoded object behaves like a map: a repeated member name holds its last
-// value.
-std::optional<element> member(simdjson::dom::object object, std::string_view name)
+struct StoredIds
 {
-    std::optional<element> found;
-    for (const auto field : object) {
-        if (field.key == name)
-            found = field.value;
-    }
-    return found;
-}
+    Shape shape = Shape::Absent;
+    QStringList strings; // the string elements, in order
+};
 
-bool isAbsent(const std::optional<element> &value)
+struct StoredScore
 {
-    return !value || value->is_null();
-}
+    std::optional<qint64> correct;
+    std::optional<qint64> total;
+};
 
-// A JSON integer (no fraction or exponent) that fits the score's type.
-std::optional<int> scoreValue(const std::optional<element> &value)
+// The stored quiz results as a map: a repeated page keeps its first place
+// and its last value, which may not be a score.
+struct StoredScores
 {
-    if (!value || value->type() != element_type::INT64)
-        return std::nullopt;
-    const int64_t number = value->get_int64().value_unsafe();
-    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return int(number);
-}
+    Shape shape = Shape::Absent;
+    QList<std::pair<QString, std::optional<StoredScore>>> entries;
+    QHash<QString, qsizetype> indexOf;
+};
 
-// Adds the array's string elements that are not yet in the set. Returns false
-// on a type error.
-bool addStrings(QStringList &set, const std::optional<element> &value)
+// The record's members as the text holds them; a repeated member counts with
+// its last occurrence, as in a decoded map.
+struct StoredRecord
 {
-    if (isAbsent(value))
-        return true;
-    simdjson::dom::array array;
-    if (value->get_array().get(array))
-        return false;
-    for (const element item : array) {
-        std::string_view text;
-        if (item.get_string().get(text))
-            continue;
-        const QString id = toQString(text);
-        if (!set.contains(id))
-            set.append(id);
-    }
-    return true;
-}
+    std::optional<QString> language; // when a string
+    Shape lastLessonShape = Shape::Absent;
+    QString lastLessonId;
+    StoredIds completed;
+    StoredIds favorites;
+    StoredScores quizResults;
+};
 
-void storeScore(QList<QuizResult> &results, const QString &pageId, int correct, int total)
+// Reads the record through the application's one JSON layer, so that every
+// text that is JSON decodes, however deep it nests or whatever numbers and
+// escapes it holds in members this version does not know.
+class RecordReader : public JsonReader
 {
-    for (QuizResult &result : results) {
-        if (result.pageId == pageId) {
-            result.correct = correct;
-            result.total = total;
-            return;
+public:
+    explicit RecordReader(simdjson::padded_string_view json) : JsonReader(json, {.maxDepth = 0}) {}
+
+    // nullopt when the text is not JSON or not an object.
+    std::optional<StoredRecord> read()
+    {
+        try {
+            validate();
+            if (startDocument() != od::json_type::object)
+                return std::nullopt;
+            StoredRecord record;
+            forEachMember(check(m_document.get_object()), [&](std::string_view key, od::value &value) {
+                readMember(record, key, value);
+            });
+            return record;
+        } catch (const JsonError &) {
+            return std::nullopt;
+        } catch (const JsonSyntaxFailure &) {
+            return std::nullopt;
         }
     }
-    results.append({pageId, correct, total});
-}
 
-bool addScores(QList<QuizResult> &results, const std::optional<element> &value)
-{
-    if (isAbsent(value))
+private:
+    bool takeNull(od::value &value)
+    {
+        if (typeOf(value) != od::json_type::null)
+            return false;
+        nullOf(value);
         return true;
-    simdjson::dom::object object;
-    if (value->get_object().get(object))
-        return false;
+    }
 
-    // Decoded as a map first: a repeated page keeps its first place and its
-    // last value.
-    std::vector<std::pair<std::string_view, element>> entries;
-    QHash<QByteArray, size_t> indexOf;
-    for (const auto field : object) {
-        const QByteArray key = QByteArray::fromRawData(field.key.data(), qsizetype(field.key.size()));
-        if (const auto it = indexOf.constFind(key); it != indexOf.cend()) {
-            entries[*it].second = field.value;
+    void readMember(StoredRecord &record, std::string_view key, od::value &value)
+    {
+        if (key == "language") {
+            record.language.reset();
+            if (typeOf(value) == od::json_type::string)
+                record.language = fromUtf8(stringOf(value));
+            else
+                walk(value);
+        } else if (key == "lastLessonId") {
+            record.lastLessonShape = Shape::Absent;
+            if (takeNull(value))
+                return;
+            if (typeOf(value) == od::json_type::string) {
+                record.lastLessonShape = Shape::Value;
+                record.lastLessonId = fromUtf8(stringOf(value));
+            } else {
+                record.lastLessonShape = Shape::WrongType;
+                walk(value);
+            }
+        } else if (key == "completed") {
+            record.completed = readIds(value);
+        } else if (key == "favorites") {
+            record.favorites = readIds(value);
+        } else if (key == "quizResults") {
+            record.quizResults = readScores(value);
         } else {
-            indexOf.insert(key, entries.size());
-            entries.emplace_back(field.key, field.value);
+            walk(value);
         }
     }
 
-    for (const auto &[pageId, score] : entries) {
-        simdjson::dom::object scoreObject;
-        if (score.get_object().get(scoreObject))
-            continue;
-        const auto correct = scoreValue(member(scoreObject, "correct"));
-        const auto total = scoreValue(member(scoreObject, "total"));
-        if (correct && total)
-            storeScore(results, toQString(pageId), *correct, *total);
+    StoredIds readIds(od::value &value)
+    {
+        StoredIds ids;
+        if (takeNull(value))
+            return ids;
+        if (typeOf(value) != od::json_type::array) {
+            ids.shape = Shape::WrongType;
+            walk(value);
+            return ids;
+        }
+        ids.shape = Shape::Value;
+        forEachElement(check(value.get_array()), [&](qsizetype, od::value &element) {
+            if (typeOf(element) == od::json_type::string)
+                ids.strings.append(fromUtf8(stringOf(element)));
+            else
+                walk(element);
+        });
+        return ids;
     }
-    return true;
-}
+
+    StoredScores readScores(od::value &value)
+    {
+        StoredScores scores;
+        if (takeNull(value))
+            return scores;
+        if (typeOf(value) != od::json_type::object) {
+            scores.shape = Shape::WrongType;
+            walk(value);
+            return scores;
+        }
+        scores.shape = Shape::Value;
+        forEachMember(check(value.get_object()), [&](std::string_view key, od::value &score) {
+            QString pageId = fromUtf8(key);
+            std::optional<StoredScore> stored = readScore(score);
+            if (const auto it = scores.indexOf.constFind(pageId); it != scores.indexOf.cend()) {
+                scores.entries[*it].second = stored;
+            } else {
+                scores.indexOf.insert(pageId, scores.entries.size());
+                scores.entries.append({std::move(pageId), stored});
+            }
+        });
+        return scores;
+    }
+
+    // A score object; its members are JSON integers or nullopt.
+    std::optional<StoredScore> readScore(od::value &value)
+    {
+        if (typeOf(value) != od::json_type::object) {
+            walk(value);
+            return std::nullopt;
+        }
+        StoredScore score;
+        forEachMember(check(value.get_object()), [&](std::string_view key, od::value &member) {
+            std::optional<qint64> *target = key == "correct" ? &score.correct
+                : key == "total"                             ? &score.total
+                                                             : nullptr;
+            if (target && typeOf(member) == od::json_type::number) {
+                *target = integerOf(member);
+                return;
+            }
+            if (target)
+                target->reset();
+            walk(member);
+        });
+        return score;
+    }
+};
 
 } // namespace
 
@@ -144,12 +237,13 @@ QByteArray ProgressRecord::toJson() const
     else
         out += "null";
     out += ",\"completed\":";
-    appendStringArray(out, completed);
+    appendStringArray(out, completed.items());
     out += ",\"favorites\":";
-    appendStringArray(out, favorites);
+    appendStringArray(out, favorites.items());
     out += ",\"quizResults\":{";
-    for (qsizetype i = 0; i < quizResults.size(); ++i) {
-        const QuizResult &result = quizResults[i];
+    const QList<QuizResult> &results = quizResults.items();
+    for (qsizetype i = 0; i < results.size(); ++i) {
+        const QuizResult &result = results[i];
         if (i > 0)
             out += ',';
         appendJsonString(out, result.pageId);
@@ -167,31 +261,36 @@ void ProgressRecord::applyJson(const QByteArray &utf8)
 {
     // The whole text is decoded before anything is applied, so a syntax error
     // anywhere leaves every field alone.
-    simdjson::dom::parser parser;
-    element root;
-    if (parser.parse(utf8.constData(), size_t(utf8.size())).get(root))
-        return;
-    simdjson::dom::object object;
-    if (root.get_object().get(object))
+    const JsonReader::PaddedText text(utf8);
+    const std::optional<StoredRecord> stored = RecordReader(text.view()).read();
+    if (!stored)
         return;
 
-    std::string_view text;
-    if (const auto value = member(object, "language"); value && !value->get_string().get(text)) {
-        if (const QString code = toQString(text); isLanguage(code))
-            language = code;
-    }
+    if (stored->language && isLanguage(*stored->language))
+        language = *stored->language;
 
-    if (const auto value = member(object, "lastLessonId"); isAbsent(value)) {
+    switch (stored->lastLessonShape) {
+    case Shape::Absent:
         lastLessonId.reset();
-    } else if (!value->get_string().get(text)) {
-        lastLessonId = toQString(text);
-    } else {
+        break;
+    case Shape::Value:
+        lastLessonId = stored->lastLessonId;
+        break;
+    case Shape::WrongType:
         return;
     }
 
-    if (!addStrings(completed, member(object, "completed")))
+    for (const auto &[ids, set] : {std::pair{&stored->completed, &completed}, std::pair{&stored->favorites, &favorites}}) {
+        if (ids->shape == Shape::WrongType)
+            return;
+        for (const QString &id : ids->strings)
+            set->insert(id);
+    }
+
+    if (stored->quizResults.shape == Shape::WrongType)
         return;
-    if (!addStrings(favorites, member(object, "favorites")))
-        return;
-    addScores(quizResults, member(object, "quizResults"));
+    for (const auto &[pageId, score] : stored->quizResults.entries) {
+        if (score && score->correct && score->total)
+            quizResults.set(pageId, *score->correct, *score->total);
+    }
 }

@@ -1,33 +1,71 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
 #include <optional>
 
-// The latest listening-practice score of one page.
+// The latest listening-practice score of one page. Scores are whatever
+// 64-bit integers the record holds; only recordQuiz checks their range.
 struct QuizResult
 {
     QString pageId;
-    int correct = 0;
-    int total = 0;
+    qint64 correct = 0;
+    qint64 total = 0;
 
     friend bool operator==(const QuizResult &, const QuizResult &) = default;
 };
 
-// Everything remembered about the learner, as plain data. The lists keep
-// insertion order and hold each id once; the record's JSON form is what the
-// preferences store keeps under one key.
+// Lesson ids in the order they were added, each once; membership by hash so
+// that thousands of ids load and change in linear time.
+class IdSet
+{
+public:
+    bool contains(const QString &id) const { return m_members.contains(id); }
+    // Adds at the end; false when the id is already there.
+    bool insert(const QString &id);
+    // False when the id was not there.
+    bool remove(const QString &id);
+    const QStringList &items() const { return m_items; }
+    qsizetype size() const { return m_items.size(); }
+
+    friend bool operator==(const IdSet &a, const IdSet &b) { return a.m_items == b.m_items; }
+
+private:
+    QStringList m_items;
+    QSet<QString> m_members;
+};
+
+// One score per page, in the order pages were first scored.
+class QuizResults
+{
+public:
+    // Replaces the page's earlier score in its place, or appends.
+    void set(const QString &pageId, qint64 correct, qint64 total);
+    const QList<QuizResult> &items() const { return m_items; }
+    qsizetype size() const { return m_items.size(); }
+
+    friend bool operator==(const QuizResults &a, const QuizResults &b) { return a.m_items == b.m_items; }
+
+private:
+    QList<QuizResult> m_items;
+    QHash<QString, qsizetype> m_indexOf;
+};
+
+// Everything remembered about the learner, as plain data; the record's JSON
+// form is what the preferences store keeps under one key.
 struct ProgressRecord
 {
     QString language = QStringLiteral("ar");
     std::optional<QString> lastLessonId;
-    QStringList completed;
-    QStringList favorites;
-    QList<QuizResult> quizResults;
+    IdSet completed;
+    IdSet favorites;
+    QuizResults quizResults;
 
     static bool isLanguage(QStringView code);
 

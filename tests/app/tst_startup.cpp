@@ -4,23 +4,77 @@
 #include "startuplog.h"
 #include "tarvelaappstate.h"
 
+#include "jsonerror.h"
+
 #include <QSemaphore>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QThreadPool>
 #include <QTimer>
 #include <QtTest>
 
 #include <atomic>
+#include <cstdio>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-QStringList startupLines;
-void collect(QtMsgType, const QMessageLogContext &, const QString &message)
+
+// What reaches file descriptor 2 while it lives: the start-up lines go there
+// directly, not through Qt's message handler.
+class StderrCapture
 {
-    if (message.startsWith(u"[Tarvela startup] "_s))
-        startupLines.append(message);
-}
+public:
+    StderrCapture()
+    {
+        std::fflush(stderr);
+        m_file.open();
+        m_saved = dup(2);
+        dup2(m_file.handle(), 2);
+    }
+    ~StderrCapture()
+    {
+        std::fflush(stderr);
+        dup2(m_saved, 2);
+        close(m_saved);
+    }
+    StderrCapture(const StderrCapture &) = delete;
+    StderrCapture &operator=(const StderrCapture &) = delete;
+
+    // Each start-up line with the trace under it, without the final break.
+    QStringList startupLines()
+    {
+        std::fflush(stderr);
+        QFile file(m_file.fileName());
+        if (!file.open(QIODevice::ReadOnly))
+            return {u"<capture unreadable>"_s};
+        const QString text = QString::fromUtf8(file.readAll());
+        QStringList lines;
+        const QString marker = u"[Tarvela startup] "_s;
+        for (qsizetype at = text.indexOf(marker); at >= 0;) {
+            const qsizetype next = text.indexOf(marker, at + 1);
+            QString line = text.mid(at, next < 0 ? -1 : next - at);
+            if (line.endsWith(u'\n'))
+                line.chop(1);
+            lines.append(line);
+            at = next;
+        }
+        return lines;
+    }
+    void clear()
+    {
+        std::fflush(stderr);
+        ftruncate(m_file.handle(), 0);
+        lseek(2, 0, SEEK_SET);
+    }
+
+private:
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
 } // namespace
 
 // The start-up attempt: two phases side by side, the outcome only once both
@@ -35,20 +89,36 @@ class TestStartup : public QObject
     std::atomic<int> m_catalogFailsUpTo = 0; // calls 1..n throw
     std::atomic<int> m_catalogWaitsFrom = 0; // calls from n on wait for m_gate; 0: none
     QSemaphore m_gate;
+    std::atomic<int> m_catalogRunning = 0;
+    std::atomic<int> m_catalogMostAtOnce = 0;
+    std::atomic<int> m_catalogStopped = 0;
     int m_progressCalls = 0;
     bool m_progressFails = false;
+    std::unique_ptr<StderrCapture> m_stderr;
+
+    QStringList startupLines() { return m_stderr->startupLines(); }
 
     void install()
     {
         TarvelaAppState::setDefaultLoaders(
-            [this] {
+            [this](std::stop_token stop) {
                 const int call = ++m_catalogCalls;
-                if (m_catalogWaitsFrom > 0 && call >= m_catalogWaitsFrom)
-                    m_gate.acquire();
+                const int running = ++m_catalogRunning;
+                m_catalogMostAtOnce = std::max(m_catalogMostAtOnce.load(), running);
+                const auto leave = qScopeGuard([this] { --m_catalogRunning; });
+                // Waits as a long parse does: checking its stop now and then.
+                if (m_catalogWaitsFrom > 0 && call >= m_catalogWaitsFrom) {
+                    while (!m_gate.tryAcquire(1, 5)) {
+                        if (stop.stop_requested()) {
+                            ++m_catalogStopped;
+                            throw JsonReadStopped();
+                        }
+                    }
+                }
                 if (call <= m_catalogFailsUpTo)
                     throw CatalogError(CatalogError::Kind::Format, "Invalid hit-path command",
                                        "sections[0].lessons[0].pages[0].hotspots[0].hitPaths[0].commands[0]");
-                return std::make_shared<const Catalog>(Catalog::fromJsonText(R"({"sections":[]})"));
+                return std::make_shared<const Catalog>(Catalog::fromJsonText(R"({"sections":[]})", stop));
             },
             [this] {
                 ++m_progressCalls;
@@ -64,10 +134,12 @@ private slots:
         m_catalogCalls = 0;
         m_catalogFailsUpTo = 0;
         m_catalogWaitsFrom = 0;
+        m_catalogRunning = 0;
+        m_catalogMostAtOnce = 0;
+        m_catalogStopped = 0;
         m_progressCalls = 0;
         m_progressFails = false;
-        startupLines.clear();
-        qInstallMessageHandler(collect);
+        m_stderr = std::make_unique<StderrCapture>();
         install();
     }
     void cleanup()
@@ -77,7 +149,7 @@ private slots:
         m_gate.release(8);
         QThreadPool::globalInstance()->waitForDone();
         m_gate.acquire(m_gate.available());
-        qInstallMessageHandler(nullptr);
+        m_stderr.reset();
     }
 
     void outcome_data()
@@ -113,11 +185,11 @@ private slots:
         QCOMPARE(state.progress() != nullptr, failedPhases.isEmpty());
         // One line per failed phase, in whichever order the phases ended.
         QStringList phases;
-        for (const QString &line : startupLines)
+        for (const QString &line : startupLines())
             phases << line.section(u' ', 2, 2);
         phases.sort();
         QCOMPARE(phases, failedPhases);
-        for (const QString &line : startupLines)
+        for (const QString &line : startupLines())
             QVERIFY(line.contains(u" failed: "_s));
     }
 
@@ -127,8 +199,8 @@ private slots:
         TarvelaAppState state;
         state.componentComplete();
         QTRY_COMPARE(state.status(), TarvelaAppState::Status::Failed);
-        QCOMPARE(startupLines.size(), 1);
-        QCOMPARE(startupLines.first(),
+        QCOMPARE(startupLines().size(), 1);
+        QCOMPARE(startupLines().first(),
                  u"[Tarvela startup] catalog failed: Invalid hit-path command\n"
                  "#0 assets/catalog.json at sections[0].lessons[0].pages[0].hotspots[0].hitPaths[0].commands[0]"_s);
     }
@@ -143,11 +215,11 @@ private slots:
         connect(&state, &TarvelaAppState::statusChanged, this, [&] { seen.append(state.status()); });
 
         // Still failing: retrying, then failed again, with a new line.
-        startupLines.clear();
+        m_stderr->clear();
         state.retry();
         QCOMPARE(state.status(), TarvelaAppState::Status::Retrying);
         QTRY_COMPARE(state.status(), TarvelaAppState::Status::Failed);
-        QCOMPARE(startupLines.size(), 1);
+        QCOMPARE(startupLines().size(), 1);
         QCOMPARE(m_catalogCalls, 2);
         QCOMPARE(m_progressCalls, 2);
 
@@ -177,26 +249,33 @@ private slots:
         QTRY_COMPARE(state.status(), TarvelaAppState::Status::Ready);
     }
 
-    // Pressed again while a retry runs, retry starts afresh and the older
-    // attempt's outcome, whenever it comes, changes nothing.
+    // Pressed again while a retry runs, retry starts afresh: the older
+    // attempt's parse is stopped before the newer one begins (never two at
+    // once, so retries never pile up in memory), and its end changes nothing
+    // and logs nothing.
     void retryWhileRetryingSupersedesTheOlderAttempt()
     {
-        m_catalogFailsUpTo = 2; // the first attempt and the superseded one fail
+        m_catalogFailsUpTo = 1;
         TarvelaAppState state;
         state.componentComplete();
         QTRY_COMPARE(state.status(), TarvelaAppState::Status::Failed);
         QList<TarvelaAppState::Status> seen;
         connect(&state, &TarvelaAppState::statusChanged, this, [&] { seen.append(state.status()); });
+        m_stderr->clear();
 
         m_catalogWaitsFrom = 2;
         state.retry();
         QTRY_COMPARE(m_catalogCalls, 2);
-        state.retry();
-        QTRY_COMPARE(m_catalogCalls, 3);
-        QCOMPARE(state.attempts(), 3);
+        for (int i = 0; i < 4; ++i)
+            state.retry();
+        QCOMPARE(state.attempts(), 6);
         QCOMPARE(state.status(), TarvelaAppState::Status::Retrying);
+        // The parse that had begun stops at its next check; the attempts
+        // superseded before their turn never parse at all.
+        QTRY_COMPARE(m_catalogCalls, 3);
+        QCOMPARE(m_catalogStopped, 1);
 
-        m_gate.release(2);
+        m_gate.release();
         QTRY_COMPARE(state.status(), TarvelaAppState::Status::Ready);
         QThreadPool::globalInstance()->waitForDone();
         QTest::qWait(20);
@@ -204,6 +283,39 @@ private slots:
         QCOMPARE(seen, (QList<TarvelaAppState::Status>{TarvelaAppState::Status::Retrying,
                                                        TarvelaAppState::Status::Ready}));
         QVERIFY(state.catalog());
+        QCOMPARE(m_catalogMostAtOnce, 1);
+        QCOMPARE(startupLines(), QStringList());
+    }
+
+    // The real store: a file that cannot be opened fails the phase on every
+    // retry while it stays so, and the retry after it is fixed succeeds; a
+    // file that is only damaged never shows the error screen.
+    void preferencesFailureRepeatsUntilFixed()
+    {
+        const QString path = m_config.filePath(u"retry/Tarvela.ini"_s);
+        QVERIFY(QDir().mkpath(path));
+        TarvelaAppState::setDefaultLoaders(
+            [](std::stop_token) { return std::make_shared<const Catalog>(); },
+            [path] { return LearningProgress::load(path); });
+        TarvelaAppState state;
+        state.componentComplete();
+        QTRY_COMPARE(state.status(), TarvelaAppState::Status::Failed);
+        for (int i = 0; i < 2; ++i) {
+            m_stderr->clear();
+            state.retry();
+            QTRY_COMPARE(state.status(), TarvelaAppState::Status::Failed);
+            QCOMPARE(startupLines().size(), 1);
+            QVERIFY(startupLines().first().startsWith(u"[Tarvela startup] preferences failed: "_s));
+        }
+        QVERIFY(QDir(path).removeRecursively());
+        QFile damaged(path);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("[General\ntarvela.learning.v1=\"{\\\"language\\\":\\\"fr\\\"}\"\n");
+        damaged.close();
+        state.retry();
+        QTRY_COMPARE(state.status(), TarvelaAppState::Status::Ready);
+        QCOMPARE(state.progress()->language(), u"fr"_s);
+        QVERIFY(state.progress()->storeWasDamaged());
     }
 
     void retryIsIgnoredWhileLoadingAndOnceReady()
@@ -231,7 +343,7 @@ private slots:
         m_gate.release();
         QThreadPool::globalInstance()->waitForDone();
         QTest::qWait(20);
-        QCOMPARE(startupLines.size(), 0);
+        QCOMPARE(startupLines().size(), 0);
     }
 };
 

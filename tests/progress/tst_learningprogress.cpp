@@ -39,8 +39,7 @@ private:
     QTemporaryDir m_dir;
     int m_files = 0;
 
-    // A settings file of its own for every case: QSettings caches files by
-    // name for the whole process.
+    // A settings file of its own for every case.
     QString freshSettingsPath()
     {
         return m_dir.filePath(QStringLiteral("case%1/Tarvela.ini").arg(++m_files));
@@ -109,10 +108,40 @@ private slots:
             << QByteArray(R"({"language":"ar","lastLessonId":null,"completed":[],"favorites":[],)"
                           R"("quizResults":{"p2":{"correct":9,"total":3},"p6":{"correct":-1,"total":0},)"
                           R"("p8":{"correct":1,"total":2}}})");
-        QTest::newRow("scores beyond int are skipped")
-            << text(R"({"quizResults":{"a":{"correct":1,"total":3000000000},"b":{"correct":1,"total":18446744073709551615},"c":{"correct":0,"total":2147483647}}})")
+        QTest::newRow("scores are 64-bit, kept as stored")
+            << text(R"({"quizResults":{"a":{"correct":1,"total":3000000000},"b":{"correct":1,"total":18446744073709551615},)"
+                    R"("c":{"correct":-9223372036854775808,"total":9223372036854775807},"d":{"correct":1,"total":9223372036854775808}}})")
             << QByteArray(R"({"language":"ar","lastLessonId":null,"completed":[],"favorites":[],)"
-                          R"("quizResults":{"c":{"correct":0,"total":2147483647}}})");
+                          R"("quizResults":{"a":{"correct":1,"total":3000000000},)"
+                          R"("c":{"correct":-9223372036854775808,"total":9223372036854775807}}})");
+        // Valid JSON that a strict parser refuses, in members this version
+        // does not know and in those it does: the record still loads.
+        QTest::newRow("numbers beyond the double range")
+            << text(R"({"extra":[1e400,-1e999,1e-400,-1e-400],"language":"en","completed":["a",1e400],)"
+                    R"("quizResults":{"p":{"correct":1e400,"total":2},"q":{"correct":1,"total":2}}})")
+            << QByteArray(R"({"language":"en","lastLessonId":null,"completed":["a"],"favorites":[],)"
+                          R"("quizResults":{"q":{"correct":1,"total":2}}})");
+        QTest::newRow("40-digit integers")
+            << text(R"({"later":1234567890123456789012345678901234567890,"language":"fr",)"
+                    R"("quizResults":{"p":{"correct":1234567890123456789012345678901234567890,"total":2}},"favorites":["f"]})")
+            << QByteArray(R"({"language":"fr","lastLessonId":null,"completed":[],"favorites":["f"],"quizResults":{}})");
+        QTest::newRow("lone surrogate escapes")
+            << text("{\"note\":\"\\ud800\",\"lastLessonId\":\"a\\udc00b\",\"completed\":[\"\\ud83dx\"],"
+                    "\"quizResults\":{\"\\ud800\":{\"correct\":1,\"total\":1}}}")
+            << QByteArray("{\"language\":\"ar\",\"lastLessonId\":\"a\xef\xbf\xbd" "b\",\"completed\":[\"\xef\xbf\xbdx\"],"
+                          "\"favorites\":[],\"quizResults\":{\"\xef\xbf\xbd\":{\"correct\":1,\"total\":1}}}");
+        {
+            const QByteArray deep = QByteArray(2000, '[') + QByteArray(2000, ']');
+            const QByteArray deepObjects = QByteArray("{\"a\":").repeated(2000) + "1" + QByteArray(2000, '}');
+            QTest::newRow("nesting 2000 deep in unknown members")
+                << QVariant(QString::fromUtf8(R"({"x":)" + deep + R"(,"language":"en","y":)" + deepObjects
+                                              + R"(,"favorites":["f"],"quizResults":{"p":{"correct":1,"total":1,"z":)" + deep + "}}}"))
+                << QByteArray(R"({"language":"en","lastLessonId":null,"completed":[],"favorites":["f"],)"
+                              R"("quizResults":{"p":{"correct":1,"total":1}}})");
+            QTest::newRow("deep nesting that is not closed applies nothing")
+                << QVariant(QString::fromUtf8(R"({"language":"en","x":)" + QByteArray(2000, '[') + QByteArray(1999, ']') + "}"))
+                << defaults;
+        }
         QTest::newRow("repeated members: last value, first place")
             << text(R"({"language":"fr","language":"en","quizResults":{"p":{"correct":1,"total":2},)"
                     R"("q":{"correct":1,"total":1},"p":{"correct":2,"total":2,"correct":0}}})")
@@ -264,6 +293,9 @@ private slots:
             << used << op([](LearningProgress &p) { p.recordQuiz("p1", 3, 2); }) << QByteArray();
         QTest::newRow("recordQuiz -1 of 5 ignored")
             << used << op([](LearningProgress &p) { p.recordQuiz("p1", -1, 5); }) << QByteArray();
+        QTest::newRow("recordQuiz beyond 32 bits")
+            << used << op([](LearningProgress &p) { p.recordQuiz("p1", 3000000000, 5000000000); })
+            << usedWith(R"("p1":{"correct":1,"total":4})", R"("p1":{"correct":3000000000,"total":5000000000})");
         QTest::newRow("recordQuiz 0 of -1 ignored")
             << QByteArray() << op([](LearningProgress &p) { p.recordQuiz("p1", 0, -1); }) << QByteArray();
     }
@@ -314,33 +346,32 @@ private slots:
                  QByteArray(R"({"language":"ar","lastLessonId":null,"completed":[],"favorites":["c","b"],"quizResults":{}})"));
     }
 
-    // Operations in one turn of the event loop each write a record holding
-    // every change made so far, in order.
-    void successiveOperations()
+    // A burst of operations reaches the disk as the last state: waiting
+    // snapshots are replaced by newer ones, never written out of order.
+    void burstEndsWithTheLastState()
     {
         const QString path = freshSettingsPath();
         const auto progress = LearningProgress::load(path);
         QSignalSpy changes(progress.get(), &LearningProgress::changed);
-        QList<QByteArray> written;
-        connect(progress.get(), &LearningProgress::writeFinished, this, [&](bool ok) {
-            QVERIFY(ok);
-            written.append(storedRecord(path));
-        });
+        QList<bool> writes;
+        connect(progress.get(), &LearningProgress::writeFinished, this, [&](bool ok) { writes.append(ok); });
 
+        for (int i = 0; i < 300; ++i) {
+            progress->toggleFavorite(QStringLiteral("f%1").arg(i % 7));
+            progress->recordQuiz(QStringLiteral("p%1").arg(i % 5), i % 3, 3);
+        }
         progress->setLanguage(QStringLiteral("en"));
-        progress->toggleFavorite(QStringLiteral("a"));
-        progress->recordQuiz(QStringLiteral("p"), 1, 2);
-        QCOMPARE(changes.count(), 3);
-        QVERIFY(written.isEmpty());
+        QCOMPARE(changes.count(), 601);
+        QVERIFY(writes.isEmpty());
+        const QByteArray last = progress->record();
 
-        QTRY_COMPARE(written.size(), 3);
-        QCOMPARE(written, (QList<QByteArray>{
-            R"({"language":"en","lastLessonId":null,"completed":[],"favorites":[],"quizResults":{}})",
-            R"({"language":"en","lastLessonId":null,"completed":[],"favorites":["a"],"quizResults":{}})",
-            R"({"language":"en","lastLessonId":null,"completed":[],"favorites":["a"],"quizResults":{"p":{"correct":1,"total":2}}})",
-        }));
+        progress->flush();
+        QCOMPARE(storedRecord(path), last);
+        QTRY_VERIFY(!writes.isEmpty());
         QTest::qWait(20);
-        QCOMPARE(written.size(), 3);
+        QVERIFY(writes.size() <= 601);
+        QVERIFY(!writes.contains(false));
+        QCOMPARE(storedRecord(path), last);
     }
 
     // Ids with characters that JSON or INI treat specially are written as

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,7 +44,7 @@ qsizetype operationsHeld(const LearningProgress &progress)
             return -1;
     }
     for (qsizetype k = 0; k < scores; ++k) {
-        if (progress.quizResultList()[k] != QuizResult{sequenceId('q', k), int(k % 7), 7})
+        if (progress.quizResultList()[k] != QuizResult{sequenceId('q', k), k % 7, 7})
             return -1;
     }
     if (progress.language() != u"ar" || progress.lastLessonIdOptional())
@@ -138,6 +140,7 @@ private slots:
         QCOMPARE(storedRecord(path), expected);
     }
 
+    // flush() returns once the newest record is on disk (as at quit).
     void flushWritesNow()
     {
         const QString path = freshFolder() + QStringLiteral("/Tarvela.ini");
@@ -146,11 +149,87 @@ private slots:
         progress->setLanguage(QStringLiteral("en"));
         progress->toggleFavorite(QStringLiteral("a"));
         progress->flush();
-        QCOMPARE(writes.count(), 1);
-        QCOMPARE(writes.first().first().toBool(), true);
         QCOMPARE(storedRecord(path), progress->record());
-        QTest::qWait(20);
-        QCOMPARE(writes.count(), 1);
+        QTRY_VERIFY(!writes.isEmpty());
+        QVERIFY(writes.count() <= 2);
+        QCOMPARE(writes.last().first().toBool(), true);
+    }
+
+    // A file that does not parse whole loads what it can, and is kept as a
+    // dated copy before the first write replaces it with a sound one that
+    // still holds the other entries.
+    void damagedFileIsKeptBeforeTheFirstWrite()
+    {
+        const QString folder = freshFolder();
+        const QString path = folder + QStringLiteral("/Tarvela.ini");
+        const QByteArray damaged = "[General\n"
+                                   "tarvela.learning.v1=\"{\\\"language\\\":\\\"fr\\\",\\\"favorites\\\":[\\\"a\\\"]}\"\n"
+                                   "this line has no value\n"
+                                   "[Other]\nkept=yes\n";
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(damaged);
+        }
+        const auto progress = LearningProgress::load(path);
+        QVERIFY(progress->storeWasDamaged());
+        QCOMPARE(progress->language(), QStringLiteral("fr"));
+        QCOMPARE(progress->favorites(), QStringList{QStringLiteral("a")});
+        // Loading alone leaves the file as it is.
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("Tarvela.ini")});
+
+        QSignalSpy writes(progress.get(), &LearningProgress::writeFinished);
+        progress->toggleFavorite(QStringLiteral("b"));
+        QVERIFY(writes.wait());
+        QCOMPARE(writes.first().first().toBool(), true);
+
+        const QStringList copies = QDir(folder).entryList({QStringLiteral("Tarvela.ini.damaged-*")}, QDir::Files);
+        QCOMPARE(copies.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^Tarvela\\.ini\\.damaged-\\d{8}-\\d{6}$")).match(copies.first()).hasMatch(),
+                 qPrintable(copies.first()));
+        QFile copy(folder + u'/' + copies.first());
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), damaged);
+
+        QCOMPARE(storedRecord(path), progress->record());
+        QCOMPARE(QSettings(path, QSettings::IniFormat).value(QStringLiteral("Other/kept")).toString(), QStringLiteral("yes"));
+        const auto reloaded = LearningProgress::load(path);
+        QVERIFY(!reloaded->storeWasDamaged());
+
+        // A sound file is never copied again.
+        progress->toggleFavorite(QStringLiteral("c"));
+        QVERIFY(writes.wait());
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("Tarvela.ini.damaged-*")}, QDir::Files).size(), 1);
+    }
+
+    // Files the store cannot open fail the load, every time; garbage only
+    // loads the defaults.
+    void unopenableAndGarbageFiles()
+    {
+        const QString folder = freshFolder();
+        const QString asFolder = folder + QStringLiteral("/folder.ini");
+        QVERIFY(QDir().mkpath(asFolder));
+        for (int attempt = 0; attempt < 2; ++attempt)
+            QVERIFY_THROWS_EXCEPTION(PreferencesError, LearningProgress::load(asFolder));
+
+        const QString garbage = folder + QStringLiteral("/garbage.ini");
+        {
+            QFile file(garbage);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QByteArray bytes;
+            for (int i = 0; i < 4096; ++i)
+                bytes += char((i * 7919 + 13) % 256);
+            file.write(bytes);
+        }
+        const auto progress = LearningProgress::load(garbage);
+        QCOMPARE(progress->record(),
+                 QByteArray(R"({"language":"ar","lastLessonId":null,"completed":[],"favorites":[],"quizResults":{}})"));
+        // The first write still succeeds, whatever the garbage held.
+        QSignalSpy writes(progress.get(), &LearningProgress::writeFinished);
+        progress->setLanguage(QStringLiteral("en"));
+        QVERIFY(writes.wait());
+        QCOMPARE(writes.first().first().toBool(), true);
+        QCOMPARE(storedRecord(garbage), progress->record());
     }
 
     // A lock file left by a writer that was killed must not stall the next

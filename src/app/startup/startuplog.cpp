@@ -3,8 +3,7 @@
 #include "assetbundle.h"
 #include "catalog.h"
 
-#include <QDebug>
-
+#include <cstdio>
 
 namespace StartupLog {
 
@@ -31,7 +30,11 @@ QString lineFor(const QString &phase, const std::exception &error)
 
 void write(const QString &phase, const std::exception &error)
 {
-    qDebug().noquote() << lineFor(phase, error);
+    // Straight to standard error: a logging rule that silences debug output
+    // must not silence the one line that tells why start-up failed.
+    const QByteArray line = lineFor(phase, error).toUtf8() + '\n';
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    std::fflush(stderr);
 }
 
 } // namespace StartupLog

@@ -5,6 +5,7 @@
 #include "catalog.h"
 #include "coursecatalog.h"
 #include "learningprogress.h"
+#include "jsonerror.h"
 #include "startuplog.h"
 
 #include <QFuture>
@@ -13,6 +14,7 @@
 #include <QThreadPool>
 
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 
@@ -20,11 +22,11 @@ namespace {
 
 TarvelaAppState::CatalogLoader &catalogLoader()
 {
-    static TarvelaAppState::CatalogLoader loader = [] {
+    static TarvelaAppState::CatalogLoader loader = [](std::stop_token stop) {
         const auto bundle = BundleAssets::bundle();
         if (!bundle)
             throw AssetError("No asset bundle");
-        return std::make_shared<const Catalog>(Catalog::load(*bundle));
+        return std::make_shared<const Catalog>(Catalog::load(*bundle, std::move(stop)));
     };
     return loader;
 }
@@ -39,6 +41,7 @@ TarvelaAppState::ProgressLoader &progressLoader()
 
 struct TarvelaAppState::Attempt
 {
+    std::stop_source stop;
     int pending = 2;
     bool failed = false;
     std::shared_ptr<const Catalog> catalog;
@@ -54,10 +57,16 @@ struct CatalogOutcome
     std::exception_ptr error;
 };
 
+// Catalog parses run one at a time: a superseded parse holds this until it
+// has stopped and freed what it built, so retries never stack up in memory.
+std::mutex catalogParse;
+
 void logFailure(const QString &phase, const std::exception_ptr &error)
 {
     try {
         std::rethrow_exception(error);
+    } catch (const JsonReadStopped &) {
+        // Superseded by a newer attempt: not a failure of the start-up.
     } catch (const std::exception &e) {
         StartupLog::write(phase, e);
     } catch (...) {
@@ -69,7 +78,12 @@ void logFailure(const QString &phase, const std::exception_ptr &error)
 
 TarvelaAppState::TarvelaAppState(QObject *parent) : QObject(parent) {}
 
-TarvelaAppState::~TarvelaAppState() = default;
+TarvelaAppState::~TarvelaAppState()
+{
+    // A parse still running has nobody to report to.
+    if (m_current)
+        m_current->stop.request_stop();
+}
 
 void TarvelaAppState::setDefaultLoaders(CatalogLoader catalog, ProgressLoader progress)
 {
@@ -100,6 +114,8 @@ void TarvelaAppState::retry()
 
 void TarvelaAppState::load()
 {
+    if (m_current)
+        m_current->stop.request_stop();
     auto attempt = std::make_shared<Attempt>();
     m_current = attempt;
     ++m_attempts;
@@ -113,10 +129,13 @@ void TarvelaAppState::load()
     QFuture<CatalogOutcome> future = promise->future();
     promise->start();
     const CatalogLoader loader = catalogLoader();
-    QThreadPool::globalInstance()->start([promise, loader] {
+    QThreadPool::globalInstance()->start([promise, loader, stop = attempt->stop.get_token()] {
         CatalogOutcome outcome;
         try {
-            outcome.catalog = loader();
+            const std::lock_guard oneAtATime(catalogParse);
+            if (stop.stop_requested())
+                throw JsonReadStopped();
+            outcome.catalog = loader(stop);
         } catch (...) {
             outcome.error = std::current_exception();
         }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <stop_token>
 
 class AssetBundle;
 class Catalog;
@@ -30,8 +31,9 @@ public:
     Q_ENUM(Status)
 
     // Each loader either returns its result or throws. The catalog loader
-    // runs on a worker thread, the progress loader on the UI thread.
-    using CatalogLoader = std::function<std::shared_ptr<const Catalog>()>;
+    // runs on a worker thread and should end soon, with any exception, once
+    // its stop is requested; the progress loader runs on the UI thread.
+    using CatalogLoader = std::function<std::shared_ptr<const Catalog>(std::stop_token)>;
     using ProgressLoader = std::function<std::unique_ptr<LearningProgress>()>;
 
     explicit TarvelaAppState(QObject *parent = nullptr);
@@ -46,7 +48,8 @@ public:
     int attempts() const { return m_attempts; }
 
     // Starts a new attempt after a failure, or while a retry runs; the error
-    // screen stays meanwhile.
+    // screen stays meanwhile. A newer attempt stops the older one's catalog
+    // parse, and only one parse runs at a time.
     Q_INVOKABLE void retry();
 
     void classBegin() override {}

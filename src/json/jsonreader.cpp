@@ -4,8 +4,103 @@
 #include "jsonwriter.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace {
+
+void appendUtf8(std::string &out, char32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xc0 | (c >> 6));
+        out += char(0x80 | (c & 0x3f));
+    } else if (c < 0x10000) {
+        out += char(0xe0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3f));
+        out += char(0x80 | (c & 0x3f));
+    } else {
+        out += char(0xf0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3f));
+        out += char(0x80 | ((c >> 6) & 0x3f));
+        out += char(0x80 | (c & 0x3f));
+    }
+}
+
+// The four hex digits after a "\\u"; -1 when they are not.
+int hexQuad(const char *p)
+{
+    int value = 0;
+    for (int i = 0; i < 4; ++i) {
+        const char c = p[i];
+        int digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return -1;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+bool isHighSurrogate(int unit) { return unit >= 0xd800 && unit <= 0xdbff; }
+bool isLowSurrogate(int unit) { return unit >= 0xdc00 && unit <= 0xdfff; }
+
+// Decodes the JSON string that opens at quote, turning lone surrogate
+// escapes into U+FFFD. False when the string is not valid JSON. The text is
+// padded and its quotes are balanced, so the scan stays inside it.
+bool decodeString(const char *quote, std::string &out)
+{
+    const char *p = quote + 1;
+    for (;;) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '"')
+            return true;
+        if (c < 0x20)
+            return false;
+        if (c != '\\') {
+            out += char(c);
+            ++p;
+            continue;
+        }
+        const char escape = p[1];
+        p += 2;
+        switch (escape) {
+        case '"': out += '"'; break;
+        case '\\': out += '\\'; break;
+        case '/': out += '/'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'u': {
+            const int unit = hexQuad(p);
+            if (unit < 0)
+                return false;
+            p += 4;
+            if (isHighSurrogate(unit) && p[0] == '\\' && p[1] == 'u') {
+                const int low = hexQuad(p + 2);
+                if (low < 0)
+                    return false;
+                if (isLowSurrogate(low)) {
+                    appendUtf8(out, 0x10000 + ((char32_t(unit) - 0xd800) << 10) + (char32_t(low) - 0xdc00));
+                    p += 6;
+                    break;
+                }
+            }
+            appendUtf8(out, isHighSurrogate(unit) || isLowSurrogate(unit) ? U'\ufffd' : char32_t(unit));
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+}
 
 std::string_view trimmedToken(std::string_view token)
 {
@@ -81,6 +176,34 @@ qsizetype locateStageOneFailure(simdjson::error_code code, std::string_view text
 
 } // namespace
 
+JsonReader::JsonReader(simdjson::padded_string_view json) : JsonReader(json, Options()) {}
+
+JsonReader::JsonReader(simdjson::padded_string_view json, Options options)
+    : m_json(json)
+    , m_stop(std::move(options.stop))
+    , m_path(options.maxDepth)
+{
+    // Without a limit of ours the parser must still know how deep the text
+    // can go (its checks assume a bound): each level takes two bytes. A
+    // failed allocation surfaces when the text is iterated.
+    if (options.maxDepth == 0) {
+        const std::size_t depth = std::max<std::size_t>(simdjson::DEFAULT_MAX_DEPTH, json.size() / 2 + 2);
+        [[maybe_unused]] const auto error = m_parser.allocate(json.size(), depth);
+    }
+}
+
+JsonReader::PaddedText::PaddedText(const QByteArray &utf8)
+{
+    // The parser reads a little past the end of the text. Texts from the
+    // asset bundle carry that room; others are copied.
+    if (utf8.capacity() - utf8.size() >= qsizetype(simdjson::SIMDJSON_PADDING)) {
+        m_view = simdjson::padded_string_view(utf8.constData(), size_t(utf8.size()), size_t(utf8.capacity()));
+    } else {
+        m_copy.emplace(utf8.constData(), size_t(utf8.size()));
+        m_view = *m_copy;
+    }
+}
+
 std::string JsonReader::pathText(std::string_view lastKey) const
 {
     std::string text;
@@ -103,15 +226,15 @@ std::string JsonReader::pathText(std::string_view lastKey) const
 void JsonReader::typeError(std::string_view member, const char *expected, std::string_view pathKey)
 {
     std::string message = '"' + std::string(member) + "\" must be " + expected;
-    throw CatalogError(CatalogError::Kind::Type, message, pathText(pathKey));
+    throw JsonError(JsonError::Kind::Type, message, pathText(pathKey));
 }
 
 void JsonReader::formatError(const char *message, std::string_view pathKey)
 {
-    throw CatalogError(CatalogError::Kind::Format, message, pathText(pathKey));
+    throw JsonError(JsonError::Kind::Format, message, pathText(pathKey));
 }
 
-CatalogError JsonReader::syntaxError(const JsonSyntaxFailure &failure)
+JsonError JsonReader::syntaxError(const JsonSyntaxFailure &failure)
 {
     qsizetype offset = -1;
     if (failure.code == simdjson::INCOMPLETE_ARRAY_OR_OBJECT) {
@@ -134,7 +257,7 @@ CatalogError JsonReader::syntaxError(const JsonSyntaxFailure &failure)
         message += " (line " + std::to_string(line) + ", column " + std::to_string(column) + ", byte "
                    + std::to_string(offset) + ')';
     }
-    return CatalogError(CatalogError::Kind::Format, message, pathText());
+    return JsonError(JsonError::Kind::Format, message, pathText());
 }
 
 od::json_type JsonReader::typeOf(od::value &value)
@@ -145,12 +268,37 @@ od::json_type JsonReader::typeOf(od::value &value)
     return type;
 }
 
+std::string_view JsonReader::decodeLenient(const char *openingQuote)
+{
+    std::string decoded;
+    if (!decodeString(openingQuote, decoded))
+        throw JsonSyntaxFailure{simdjson::STRING_ERROR, openingQuote};
+    return m_decoded.emplace_back(std::move(decoded));
+}
+
 std::string_view JsonReader::stringOf(od::value &value)
 {
     std::string_view text;
-    if (value.get_string().get(text))
-        throw JsonSyntaxFailure{simdjson::STRING_ERROR, value.raw_json_token().data()};
+    if (const auto error = value.get_string().get(text)) {
+        const char *token = value.raw_json_token().data();
+        if (error == simdjson::STRING_ERROR && *token == '"')
+            return decodeLenient(token);
+        throw JsonSyntaxFailure{simdjson::STRING_ERROR, token};
+    }
     return text;
+}
+
+std::string_view JsonReader::keyOf(od::field &field)
+{
+    // Taken first: unescaping consumes the key.
+    const char *openingQuote = field.key().raw() - 1;
+    std::string_view key;
+    if (const auto error = field.unescaped_key().get(key)) {
+        if (error == simdjson::STRING_ERROR)
+            return decodeLenient(openingQuote);
+        throw JsonSyntaxFailure{error};
+    }
+    return key;
 }
 
 bool JsonReader::boolOf(od::value &value)
@@ -181,6 +329,18 @@ std::pair<std::string_view, double> JsonReader::numberOf(od::value &value)
     if (!isJsonNumber(token))
         throw JsonSyntaxFailure{simdjson::NUMBER_ERROR, token.data()};
     return {token, jsonNumberValue(token)};
+}
+
+std::optional<std::int64_t> JsonReader::integerOf(od::value &value)
+{
+    const std::string_view token = numberOf(value).first;
+    if (token.find_first_of(".eE") != std::string_view::npos)
+        return std::nullopt;
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), number);
+    if (error != std::errc() || end != token.data() + token.size())
+        return std::nullopt;
+    return number;
 }
 
 QString JsonReader::textForm(od::value &value)
@@ -252,16 +412,96 @@ void JsonReader::appendCompactJson(QByteArray &out, od::value &value)
     }
 }
 
-// Reads a value only to validate it.
+struct JsonReader::Frame
+{
+    bool isObject = false;
+    od::object_iterator member, membersEnd;
+    od::array_iterator element, elementsEnd;
+    qsizetype index = 0;
+    // The current child was entered: leave it before taking the next.
+    bool inChild = false;
+
+    static Frame of(JsonReader &reader, od::value &value, od::json_type type)
+    {
+        Frame frame;
+        if (type == od::json_type::object) {
+            frame.isObject = true;
+            od::object object = reader.check(value.get_object());
+            frame.member = reader.check(object.begin());
+            frame.membersEnd = reader.check(object.end());
+        } else {
+            od::array array = reader.check(value.get_array());
+            frame.element = reader.check(array.begin());
+            frame.elementsEnd = reader.check(array.end());
+        }
+        return frame;
+    }
+    bool atEnd() const { return isObject ? !(member != membersEnd) : !(element != elementsEnd); }
+};
+
 void JsonReader::walk(od::value &value)
 {
-    switch (typeOf(value)) {
-    case od::json_type::object:
-        forEachMember(check(value.get_object()), [this](std::string_view, od::value &member) { walk(member); });
-        break;
-    case od::json_type::array:
-        forEachElement(check(value.get_array()), [this](qsizetype, od::value &element) { walk(element); });
-        break;
+    const od::json_type type = typeOf(value);
+    if (type == od::json_type::object || type == od::json_type::array)
+        walkFrom(Frame::of(*this, value, type));
+    else
+        walkScalar(value, type);
+}
+
+void JsonReader::walkFrom(Frame first)
+{
+    // The path is put back as it was, also when a failure leaves mid-walk.
+    struct PathRestore
+    {
+        Path &path;
+        std::size_t depth;
+        ~PathRestore()
+        {
+            while (std::size_t(path.end() - path.begin()) > depth)
+                path.pop();
+        }
+    } restore{m_path, std::size_t(m_path.end() - m_path.begin())};
+
+    std::vector<Frame> stack;
+    stack.push_back(std::move(first));
+    while (!stack.empty()) {
+        Frame &top = stack.back();
+        if (top.inChild) {
+            top.inChild = false;
+            m_path.pop();
+            if (top.isObject) {
+                ++top.member;
+            } else {
+                ++top.element;
+                ++top.index;
+            }
+        }
+        if (top.atEnd()) {
+            stack.pop_back();
+            continue;
+        }
+        od::value child;
+        if (top.isObject) {
+            od::field field = check(*top.member);
+            m_path.push({keyOf(field)});
+            child = field.value();
+        } else {
+            child = check(*top.element);
+            m_path.push({{}, top.index});
+        }
+        top.inChild = true;
+        countValue();
+        const od::json_type type = typeOf(child);
+        if (type == od::json_type::object || type == od::json_type::array)
+            stack.push_back(Frame::of(*this, child, type)); // top is not used past here
+        else
+            walkScalar(child, type);
+    }
+}
+
+void JsonReader::walkScalar(od::value &value, od::json_type type)
+{
+    switch (type) {
     case od::json_type::string:
         stringOf(value);
         break;
@@ -273,6 +513,10 @@ void JsonReader::walk(od::value &value)
         break;
     case od::json_type::null:
         nullOf(value);
+        break;
+    case od::json_type::object:
+    case od::json_type::array:
+        walk(value);
         break;
     }
 }
@@ -310,14 +554,25 @@ void JsonReader::walkDocument()
 {
     const od::json_type type = startDocument();
     switch (type) {
-    case od::json_type::object:
-        forEachMember(check(m_document.get_object()), [this](std::string_view, od::value &member) { walk(member); });
+    case od::json_type::object: {
+        Frame frame;
+        frame.isObject = true;
+        od::object object = check(m_document.get_object());
+        frame.member = check(object.begin());
+        frame.membersEnd = check(object.end());
+        walkFrom(std::move(frame));
         requireEnd();
         return;
-    case od::json_type::array:
-        forEachElement(check(m_document.get_array()), [this](qsizetype, od::value &element) { walk(element); });
+    }
+    case od::json_type::array: {
+        Frame frame;
+        od::array array = check(m_document.get_array());
+        frame.element = check(array.begin());
+        frame.elementsEnd = check(array.end());
+        walkFrom(std::move(frame));
         requireEnd();
         return;
+    }
     default:
         break;
     }
@@ -328,6 +583,10 @@ void JsonReader::walkDocument()
     switch (type) {
     case od::json_type::string:
         error = m_document.get_string().error();
+        if (error == simdjson::STRING_ERROR && *token.data() == '"') {
+            decodeLenient(token.data());
+            error = simdjson::SUCCESS;
+        }
         break;
     case od::json_type::boolean:
         error = m_document.get_bool().error();
