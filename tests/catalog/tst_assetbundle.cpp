@@ -38,6 +38,7 @@ void TestAssetBundle::write(const QString &path, const QByteArray &content)
 }
 
 // root/assets/{catalog.json, pages/p1.png, links...} beside outside/secret.txt
+// and bundle-other/secret.txt, whose folder name starts with the bundle's
 void TestAssetBundle::initTestCase()
 {
     QVERIFY(m_dir.isValid());
@@ -47,12 +48,15 @@ void TestAssetBundle::initTestCase()
     write(m_root + "/assets/catalog.json", "{}");
     write(m_root + "/assets/pages/p1.png", "png");
     write(m_dir.filePath("outside/secret.txt"), "secret");
+    QVERIFY(QDir().mkpath(m_dir.filePath("bundle-other")));
+    write(m_dir.filePath("bundle-other/secret.txt"), "secret");
     QVERIFY(QFile::link(m_dir.filePath("outside"), m_root + "/assets/outdir"));
     QVERIFY(QFile::link(m_dir.filePath("outside/secret.txt"), m_root + "/assets/outfile"));
     QVERIFY(QFile::link(m_root + "/assets/pages/p1.png", m_root + "/assets/infile"));
     QVERIFY(QFile::link(m_root + "/assets/pages", m_root + "/assets/indir"));
     QVERIFY(QFile::link(m_dir.filePath("nowhere"), m_root + "/assets/dangling"));
     QVERIFY(QFile::link("../../..", m_root + "/assets/pages/up"));
+    QVERIFY(QFile::link("../../bundle-other", m_root + "/assets/sibling"));
 }
 
 void TestAssetBundle::resolve_data()
@@ -82,6 +86,9 @@ void TestAssetBundle::resolve_data()
     QTest::newRow("missing file behind a link outside") << "assets/outdir/none.txt" << "";
     QTest::newRow("dangling link") << "assets/dangling" << "";
     QTest::newRow("link climbing out") << "assets/pages/up/outside/secret.txt" << "";
+    QTest::newRow("link to a sibling sharing the name's start") << "assets/sibling/secret.txt" << "";
+    QTest::newRow("climbing to a sibling sharing the name's start")
+        << "assets/pages/up/bundle-other/secret.txt" << "";
 }
 
 void TestAssetBundle::resolve()
