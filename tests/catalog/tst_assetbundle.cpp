@@ -1,5 +1,6 @@
 #include "assetbundle.h"
 #include "catalog.h"
+#include "failonexception.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,6 +39,7 @@ void TestAssetBundle::write(const QString &path, const QByteArray &content)
 }
 
 // root/assets/{catalog.json, pages/p1.png, links...} beside outside/secret.txt
+// and bundle-other/secret.txt, whose folder name starts with the bundle's
 void TestAssetBundle::initTestCase()
 {
     QVERIFY(m_dir.isValid());
@@ -47,12 +49,15 @@ void TestAssetBundle::initTestCase()
     write(m_root + "/assets/catalog.json", "{}");
     write(m_root + "/assets/pages/p1.png", "png");
     write(m_dir.filePath("outside/secret.txt"), "secret");
+    QVERIFY(QDir().mkpath(m_dir.filePath("bundle-other")));
+    write(m_dir.filePath("bundle-other/secret.txt"), "secret");
     QVERIFY(QFile::link(m_dir.filePath("outside"), m_root + "/assets/outdir"));
     QVERIFY(QFile::link(m_dir.filePath("outside/secret.txt"), m_root + "/assets/outfile"));
     QVERIFY(QFile::link(m_root + "/assets/pages/p1.png", m_root + "/assets/infile"));
     QVERIFY(QFile::link(m_root + "/assets/pages", m_root + "/assets/indir"));
     QVERIFY(QFile::link(m_dir.filePath("nowhere"), m_root + "/assets/dangling"));
     QVERIFY(QFile::link("../../..", m_root + "/assets/pages/up"));
+    QVERIFY(QFile::link("../../bundle-other", m_root + "/assets/sibling"));
 }
 
 void TestAssetBundle::resolve_data()
@@ -82,6 +87,9 @@ void TestAssetBundle::resolve_data()
     QTest::newRow("missing file behind a link outside") << "assets/outdir/none.txt" << "";
     QTest::newRow("dangling link") << "assets/dangling" << "";
     QTest::newRow("link climbing out") << "assets/pages/up/outside/secret.txt" << "";
+    QTest::newRow("link to a sibling sharing the name's start") << "assets/sibling/secret.txt" << "";
+    QTest::newRow("climbing to a sibling sharing the name's start")
+        << "assets/pages/up/bundle-other/secret.txt" << "";
 }
 
 void TestAssetBundle::resolve()
@@ -117,71 +125,83 @@ void TestAssetBundle::relativeRootIsMadeAbsolute()
 
 void TestAssetBundle::loadsText()
 {
-    AssetBundle bundle(m_root);
-    QCOMPARE(bundle.loadText("assets/pages/p1.png"), QByteArray("png"));
-    QCOMPARE(bundle.loadText("assets/infile"), QByteArray("png"));
+    failOnException([&] {
+        AssetBundle bundle(m_root);
+        QCOMPARE(bundle.loadText("assets/pages/p1.png"), QByteArray("png"));
+        QCOMPARE(bundle.loadText("assets/infile"), QByteArray("png"));
+    });
 }
 
 void TestAssetBundle::cacheKeepsTheFirstSuccess()
 {
-    const QString path = m_root + "/assets/changing.txt";
-    write(path, "first");
-    AssetBundle bundle(m_root);
-    QCOMPARE(bundle.loadText("assets/changing.txt"), QByteArray("first"));
-    write(path, "second");
-    QCOMPARE(bundle.loadText("assets/changing.txt"), QByteArray("first"));
-    QVERIFY(QFile::remove(path));
-    QCOMPARE(bundle.loadText("assets/changing.txt"), QByteArray("first"));
+    failOnException([&] {
+        const QString path = m_root + "/assets/changing.txt";
+        write(path, "first");
+        AssetBundle bundle(m_root);
+        QCOMPARE(bundle.loadText("assets/changing.txt"), QByteArray("first"));
+        write(path, "second");
+        QCOMPARE(bundle.loadText("assets/changing.txt"), QByteArray("first"));
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(bundle.loadText("assets/changing.txt"), QByteArray("first"));
+    });
 }
 
 void TestAssetBundle::cacheKeepsTheFirstFailure()
 {
-    AssetBundle bundle(m_root);
-    const QString expected = QStringLiteral(R"(Unable to load asset: "assets/late.txt")");
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        try {
-            bundle.loadText("assets/late.txt");
-            QFAIL("the asset loaded");
-        } catch (const AssetError &error) {
-            QCOMPARE(QString::fromStdString(error.what()), expected);
+    failOnException([&] {
+        AssetBundle bundle(m_root);
+        const QString expected = QStringLiteral(R"(Unable to load asset: "assets/late.txt")");
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                bundle.loadText("assets/late.txt");
+                QFAIL("the asset loaded");
+            } catch (const AssetError &error) {
+                QCOMPARE(QString::fromStdString(error.what()), expected);
+            }
+            // Appearing after the first read changes nothing for this bundle.
+            write(m_root + "/assets/late.txt", "late");
         }
-        // Appearing after the first read changes nothing for this bundle.
-        write(m_root + "/assets/late.txt", "late");
-    }
-    QCOMPARE(AssetBundle(m_root).loadText("assets/late.txt"), QByteArray("late"));
+        QCOMPARE(AssetBundle(m_root).loadText("assets/late.txt"), QByteArray("late"));
+    });
 }
 
 void TestAssetBundle::refusedPathFailsToLoad()
 {
-    AssetBundle bundle(m_root);
-    QVERIFY_THROWS_EXCEPTION(AssetError, bundle.loadText("assets/outfile"));
-    QVERIFY_THROWS_EXCEPTION(AssetError, bundle.loadText("../outside/secret.txt"));
-    QVERIFY_THROWS_EXCEPTION(AssetError, bundle.loadText("assets/pages"));
+    failOnException([&] {
+        AssetBundle bundle(m_root);
+        QVERIFY_THROWS_EXCEPTION(AssetError, bundle.loadText("assets/outfile"));
+        QVERIFY_THROWS_EXCEPTION(AssetError, bundle.loadText("../outside/secret.txt"));
+        QVERIFY_THROWS_EXCEPTION(AssetError, bundle.loadText("assets/pages"));
+    });
 }
 
 void TestAssetBundle::catalogLoadsThroughTheBundle()
 {
-    QTemporaryDir dir;
-    QVERIFY(QDir().mkpath(dir.filePath("assets")));
-    write(dir.filePath("assets/catalog.json"), R"({"sections":[{"id":"s","lessons":[{"id":"l"}]}]})");
-    AssetBundle bundle(dir.path());
-    const Catalog catalog = Catalog::load(bundle);
-    QVERIFY(catalog.lessonById(QStringLiteral("l")));
-    // A later load parses the cached text again.
-    write(dir.filePath("assets/catalog.json"), "[]");
-    QCOMPARE(Catalog::load(bundle).sections().size(), 1);
+    failOnException([&] {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath("assets")));
+        write(dir.filePath("assets/catalog.json"), R"({"sections":[{"id":"s","lessons":[{"id":"l"}]}]})");
+        AssetBundle bundle(dir.path());
+        const Catalog catalog = Catalog::load(bundle);
+        QVERIFY(catalog.lessonById(QStringLiteral("l")));
+        // A later load parses the cached text again.
+        write(dir.filePath("assets/catalog.json"), "[]");
+        QCOMPARE(Catalog::load(bundle).sections().size(), 1);
+    });
 }
 
 void TestAssetBundle::missingCatalog()
 {
-    QTemporaryDir dir;
-    AssetBundle bundle(dir.path());
-    try {
-        Catalog::load(bundle);
-        QFAIL("the catalog loaded");
-    } catch (const AssetError &error) {
-        QCOMPARE(QString::fromStdString(error.what()), QStringLiteral(R"(Unable to load asset: "assets/catalog.json")"));
-    }
+    failOnException([&] {
+        QTemporaryDir dir;
+        AssetBundle bundle(dir.path());
+        try {
+            Catalog::load(bundle);
+            QFAIL("the catalog loaded");
+        } catch (const AssetError &error) {
+            QCOMPARE(QString::fromStdString(error.what()), QStringLiteral(R"(Unable to load asset: "assets/catalog.json")"));
+        }
+    });
 }
 
 QTEST_GUILESS_MAIN(TestAssetBundle)

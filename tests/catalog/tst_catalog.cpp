@@ -1,4 +1,5 @@
 #include "catalog.h"
+#include "failonexception.h"
 
 #include <QTest>
 
@@ -217,15 +218,16 @@ void TestCatalog::failures()
     QFETCH(Outcome, kind);
     QFETCH(QString, message);
     QFETCH(QString, path);
-
-    try {
-        Catalog::fromJsonText(json);
-        QFAIL("the catalog loaded");
-    } catch (const CatalogError &error) {
-        QCOMPARE(QString::fromStdString(error.what()), message);
-        QCOMPARE(error.kind(), kind == Outcome::Type ? CatalogError::Kind::Type : CatalogError::Kind::Format);
-        QCOMPARE(QString::fromStdString(error.path()), path);
-    }
+    failOnException([&] {
+        try {
+            Catalog::fromJsonText(json);
+            QFAIL("the catalog loaded");
+        } catch (const CatalogError &error) {
+            QCOMPARE(QString::fromStdString(error.what()), message);
+            QCOMPARE(error.kind(), kind == Outcome::Type ? CatalogError::Kind::Type : CatalogError::Kind::Format);
+            QCOMPARE(QString::fromStdString(error.path()), path);
+        }
+    });
 }
 
 void TestCatalog::syntaxErrors_data()
@@ -259,16 +261,17 @@ void TestCatalog::syntaxErrors()
 {
     QFETCH(QByteArray, json);
     QFETCH(QString, location);
-
-    try {
-        Catalog::fromJsonText(json);
-        QFAIL("the catalog loaded");
-    } catch (const CatalogError &error) {
-        QCOMPARE(error.kind(), CatalogError::Kind::Format);
-        const QString message = QString::fromStdString(error.what());
-        QVERIFY2(message.contains(u"byte "), qPrintable(message));
-        QVERIFY2(message.endsWith(location), qPrintable(message));
-    }
+    failOnException([&] {
+        try {
+            Catalog::fromJsonText(json);
+            QFAIL("the catalog loaded");
+        } catch (const CatalogError &error) {
+            QCOMPARE(error.kind(), CatalogError::Kind::Format);
+            const QString message = QString::fromStdString(error.what());
+            QVERIFY2(message.contains(u"byte "), qPrintable(message));
+            QVERIFY2(message.endsWith(location), qPrintable(message));
+        }
+    });
 }
 
 void TestCatalog::emptyCatalogs_data()
@@ -284,82 +287,86 @@ void TestCatalog::emptyCatalogs_data()
 void TestCatalog::emptyCatalogs()
 {
     QFETCH(QByteArray, json);
-    const Catalog catalog = Catalog::fromJsonText(json);
-    QVERIFY(catalog.sections().isEmpty());
-    QCOMPARE(catalog.lessons().begin(), catalog.lessons().end());
+    failOnException([&] {
+        const Catalog catalog = Catalog::fromJsonText(json);
+        QVERIFY(catalog.sections().isEmpty());
+        QCOMPARE(catalog.lessons().begin(), catalog.lessons().end());
+    });
 }
 
 void TestCatalog::fullModel()
 {
-    const QByteArray json = R"({
-      "sections": [{
-        "id": "basics", "title": {"ar": "الأساس", "en": "Basics"}, "description": "وصف",
-        "kind": "course video", "level": {"any": ["value"]},
-        "lessons": [{
-          "id": "alif", "title": "ألف", "sourceUrl": "https://example.org/alif", "extra": 1,
-          "videos": [{"id": "v1", "title": {"fr": "Vidéo"}, "asset": "assets/videos/alif.mp4"}],
-          "pages": [{
-            "id": "p1", "title": "صفحة", "width": 800, "height": 1131.5, "image": "assets/pages/p1.png",
-            "hotspots": [{
-              "id": "h1", "x": 10, "y": 20.25, "width": 30, "height": 40, "audio": "assets/sounds/a.mp3",
-              "label": "أ",
-              "hitPaths": [{"fillRule": "nonZero", "commands": [["M", 12.5, 40], ["Q", 20, 30, 28, 41], ["L", 1, 2], ["Z"]]}]
-            }],
-            "navigationHotspots": [{"id": 3, "x": 1, "y": 2, "width": 3, "height": 4, "targetPageId": "p2",
-                                    "hitPaths": [{"commands": [["M", 0, 0]]}]}]
+    failOnException([&] {
+        const QByteArray json = R"({
+          "sections": [{
+            "id": "basics", "title": {"ar": "الأساس", "en": "Basics"}, "description": "وصف",
+            "kind": "course video", "level": {"any": ["value"]},
+            "lessons": [{
+              "id": "alif", "title": "ألف", "sourceUrl": "https://example.org/alif", "extra": 1,
+              "videos": [{"id": "v1", "title": {"fr": "Vidéo"}, "asset": "assets/videos/alif.mp4"}],
+              "pages": [{
+                "id": "p1", "title": "صفحة", "width": 800, "height": 1131.5, "image": "assets/pages/p1.png",
+                "hotspots": [{
+                  "id": "h1", "x": 10, "y": 20.25, "width": 30, "height": 40, "audio": "assets/sounds/a.mp3",
+                  "label": "أ",
+                  "hitPaths": [{"fillRule": "nonZero", "commands": [["M", 12.5, 40], ["Q", 20, 30, 28, 41], ["L", 1, 2], ["Z"]]}]
+                }],
+                "navigationHotspots": [{"id": 3, "x": 1, "y": 2, "width": 3, "height": 4, "targetPageId": "p2",
+                                        "hitPaths": [{"commands": [["M", 0, 0]]}]}]
+              }]
+            }]
           }]
-        }]
-      }]
-    })";
-    const Catalog catalog = Catalog::fromJsonText(json);
-    QCOMPARE(catalog.sections().size(), 1);
-    const CourseSection &section = catalog.sections().first();
-    QCOMPARE(section.id, u"basics");
-    QCOMPARE(section.title.inLanguage(QStringLiteral("en")), u"Basics");
-    QCOMPARE(section.description.inLanguage(QStringLiteral("fr")), u"وصف");
-    QCOMPARE(section.kind, u"course video");
-    QCOMPARE(section.lessons.size(), 1);
+        })";
+        const Catalog catalog = Catalog::fromJsonText(json);
+        QCOMPARE(catalog.sections().size(), 1);
+        const CourseSection &section = catalog.sections().first();
+        QCOMPARE(section.id, u"basics");
+        QCOMPARE(section.title.inLanguage(QStringLiteral("en")), u"Basics");
+        QCOMPARE(section.description.inLanguage(QStringLiteral("fr")), u"وصف");
+        QCOMPARE(section.kind, u"course video");
+        QCOMPARE(section.lessons.size(), 1);
 
-    const Lesson &lesson = section.lessons.first();
-    QVERIFY(lesson.isValid());
-    QCOMPARE(lesson.id, u"alif");
-    QCOMPARE(lesson.sourceUrl, u"https://example.org/alif");
-    QVERIFY(lesson.summary.isEmpty());
-    QCOMPARE(lesson.videos.size(), 1);
-    QCOMPARE(lesson.videos.first().id, u"v1");
-    QCOMPARE(lesson.videos.first().title.inLanguage(QStringLiteral("ar")), u"Vidéo");
-    QCOMPARE(lesson.videos.first().asset, u"assets/videos/alif.mp4");
+        const Lesson &lesson = section.lessons.first();
+        QVERIFY(lesson.isValid());
+        QCOMPARE(lesson.id, u"alif");
+        QCOMPARE(lesson.sourceUrl, u"https://example.org/alif");
+        QVERIFY(lesson.summary.isEmpty());
+        QCOMPARE(lesson.videos.size(), 1);
+        QCOMPARE(lesson.videos.first().id, u"v1");
+        QCOMPARE(lesson.videos.first().title.inLanguage(QStringLiteral("ar")), u"Vidéo");
+        QCOMPARE(lesson.videos.first().asset, u"assets/videos/alif.mp4");
 
-    const LessonPage &page = lesson.pages.first();
-    QCOMPARE(page.id, u"p1");
-    QCOMPARE(page.width, 800.0);
-    QCOMPARE(page.height, 1131.5);
-    QCOMPARE(page.image, u"assets/pages/p1.png");
+        const LessonPage &page = lesson.pages.first();
+        QCOMPARE(page.id, u"p1");
+        QCOMPARE(page.width, 800.0);
+        QCOMPARE(page.height, 1131.5);
+        QCOMPARE(page.image, u"assets/pages/p1.png");
 
-    const SoundHotspot &hotspot = page.hotspots.first();
-    QCOMPARE(hotspot.id, u"h1");
-    QCOMPARE(hotspot.x, 10.0);
-    QCOMPARE(hotspot.y, 20.25);
-    QCOMPARE(hotspot.width, 30.0);
-    QCOMPARE(hotspot.height, 40.0);
-    QCOMPARE(hotspot.audio, u"assets/sounds/a.mp3");
-    QCOMPARE(hotspot.label, std::optional<QString>(QStringLiteral("أ")));
-    QVERIFY(hotspot.hitPaths);
-    QCOMPARE(hotspot.hitPaths->size(), 1);
-    const HitPath &outline = hotspot.hitPaths->first();
-    QCOMPARE(outline.fillRule, u"nonZero");
-    const QList<PathCommand> commands{
-        {'M', {12.5, 40, 0, 0}}, {'Q', {20, 30, 28, 41}}, {'L', {1, 2, 0, 0}}, {'Z', {0, 0, 0, 0}}};
-    QCOMPARE(outline.commands, commands);
+        const SoundHotspot &hotspot = page.hotspots.first();
+        QCOMPARE(hotspot.id, u"h1");
+        QCOMPARE(hotspot.x, 10.0);
+        QCOMPARE(hotspot.y, 20.25);
+        QCOMPARE(hotspot.width, 30.0);
+        QCOMPARE(hotspot.height, 40.0);
+        QCOMPARE(hotspot.audio, u"assets/sounds/a.mp3");
+        QCOMPARE(hotspot.label, std::optional<QString>(QStringLiteral("أ")));
+        QVERIFY(hotspot.hitPaths);
+        QCOMPARE(hotspot.hitPaths->size(), 1);
+        const HitPath &outline = hotspot.hitPaths->first();
+        QCOMPARE(outline.fillRule, u"nonZero");
+        const QList<PathCommand> commands{
+            {'M', {12.5, 40, 0, 0}}, {'Q', {20, 30, 28, 41}}, {'L', {1, 2, 0, 0}}, {'Z', {0, 0, 0, 0}}};
+        QCOMPARE(outline.commands, commands);
 
-    const NavigationHotspot &navigation = page.navigationHotspots.first();
-    QCOMPARE(navigation.x, 1.0);
-    QCOMPARE(navigation.y, 2.0);
-    QCOMPARE(navigation.width, 3.0);
-    QCOMPARE(navigation.height, 4.0);
-    QCOMPARE(navigation.targetPageId, u"p2");
-    QVERIFY(navigation.hitPaths);
-    QCOMPARE(navigation.hitPaths->first().fillRule, u"evenOdd");
+        const NavigationHotspot &navigation = page.navigationHotspots.first();
+        QCOMPARE(navigation.x, 1.0);
+        QCOMPARE(navigation.y, 2.0);
+        QCOMPARE(navigation.width, 3.0);
+        QCOMPARE(navigation.height, 4.0);
+        QCOMPARE(navigation.targetPageId, u"p2");
+        QVERIFY(navigation.hitPaths);
+        QCOMPARE(navigation.hitPaths->first().fillRule, u"evenOdd");
+    });
 }
 
 void TestCatalog::stringDefaults_data()
@@ -391,12 +398,13 @@ void TestCatalog::stringDefaults()
     QFETCH(QString, kind);
     QFETCH(QString, sourceUrl);
     QFETCH(QString, fillRule);
-
-    const Catalog catalog = Catalog::fromJsonText(json);
-    const CourseSection &section = catalog.sections().first();
-    QCOMPARE(section.kind, kind);
-    QCOMPARE(section.lessons.first().sourceUrl, sourceUrl);
-    QCOMPARE(onlyHotspot(catalog).hitPaths->first().fillRule, fillRule);
+    failOnException([&] {
+        const Catalog catalog = Catalog::fromJsonText(json);
+        const CourseSection &section = catalog.sections().first();
+        QCOMPARE(section.kind, kind);
+        QCOMPARE(section.lessons.first().sourceUrl, sourceUrl);
+        QCOMPARE(onlyHotspot(catalog).hitPaths->first().fillRule, fillRule);
+    });
 }
 
 void TestCatalog::hotspotIdTextForm_data()
@@ -432,8 +440,10 @@ void TestCatalog::hotspotIdTextForm()
 {
     QFETCH(QByteArray, id);
     QFETCH(QString, text);
-    const Catalog catalog = Catalog::fromJsonText(hotspotCatalog(id + R"("x":0,"y":0,"width":1,"height":1,"audio":"a")"));
-    QCOMPARE(onlyHotspot(catalog).id, text);
+    failOnException([&] {
+        const Catalog catalog = Catalog::fromJsonText(hotspotCatalog(id + R"("x":0,"y":0,"width":1,"height":1,"audio":"a")"));
+        QCOMPARE(onlyHotspot(catalog).id, text);
+    });
 }
 
 void TestCatalog::labels_data()
@@ -453,10 +463,12 @@ void TestCatalog::labels()
 {
     QFETCH(QByteArray, label);
     QFETCH(std::optional<QString>, expected);
-    const Catalog catalog = Catalog::fromJsonText(hotspotCatalog(R"("x":0,"y":0,"width":1,"height":1,"audio":"a")" + label));
-    QCOMPARE(onlyHotspot(catalog).label.has_value(), expected.has_value());
-    if (expected)
-        QCOMPARE(*onlyHotspot(catalog).label, *expected);
+    failOnException([&] {
+        const Catalog catalog = Catalog::fromJsonText(hotspotCatalog(R"("x":0,"y":0,"width":1,"height":1,"audio":"a")" + label));
+        QCOMPARE(onlyHotspot(catalog).label.has_value(), expected.has_value());
+        if (expected)
+            QCOMPARE(*onlyHotspot(catalog).label, *expected);
+    });
 }
 
 void TestCatalog::numbers_data()
@@ -479,9 +491,11 @@ void TestCatalog::numbers()
 {
     QFETCH(QByteArray, number);
     QFETCH(double, value);
-    const Catalog catalog =
-        Catalog::fromJsonText(hotspotCatalog(R"("x":)" + number + R"(,"y":0,"width":1,"height":1,"audio":"a")"));
-    QCOMPARE(onlyHotspot(catalog).x, value);
+    failOnException([&] {
+        const Catalog catalog =
+            Catalog::fromJsonText(hotspotCatalog(R"("x":)" + number + R"(,"y":0,"width":1,"height":1,"audio":"a")"));
+        QCOMPARE(onlyHotspot(catalog).x, value);
+    });
 }
 
 void TestCatalog::hitPathPresence_data()
@@ -499,18 +513,20 @@ void TestCatalog::hitPathPresence()
 {
     QFETCH(QByteArray, member);
     QFETCH(int, count);
-    const QByteArray rectangle = R"("x":0,"y":0,"width":1,"height":1)";
-    const Catalog sound = Catalog::fromJsonText(hotspotCatalog(rectangle + R"(,"audio":"a")" + member));
-    const Catalog navigation = Catalog::fromJsonText(navigationCatalog(rectangle + R"(,"targetPageId":"p")" + member));
-    const auto &soundPaths = onlyHotspot(sound).hitPaths;
-    const auto &navigationPaths =
-        navigation.sections().first().lessons.first().pages.first().navigationHotspots.first().hitPaths;
-    QCOMPARE(soundPaths.has_value(), count >= 0);
-    QCOMPARE(navigationPaths.has_value(), count >= 0);
-    if (count >= 0) {
-        QCOMPARE(soundPaths->size(), count);
-        QCOMPARE(navigationPaths->size(), count);
-    }
+    failOnException([&] {
+        const QByteArray rectangle = R"("x":0,"y":0,"width":1,"height":1)";
+        const Catalog sound = Catalog::fromJsonText(hotspotCatalog(rectangle + R"(,"audio":"a")" + member));
+        const Catalog navigation = Catalog::fromJsonText(navigationCatalog(rectangle + R"(,"targetPageId":"p")" + member));
+        const auto &soundPaths = onlyHotspot(sound).hitPaths;
+        const auto &navigationPaths =
+            navigation.sections().first().lessons.first().pages.first().navigationHotspots.first().hitPaths;
+        QCOMPARE(soundPaths.has_value(), count >= 0);
+        QCOMPARE(navigationPaths.has_value(), count >= 0);
+        if (count >= 0) {
+            QCOMPARE(soundPaths->size(), count);
+            QCOMPARE(navigationPaths->size(), count);
+        }
+    });
 }
 
 void TestCatalog::localizedReading_data()
@@ -537,8 +553,10 @@ void TestCatalog::localizedReading()
 {
     QFETCH(QByteArray, title);
     QFETCH(QList<LocalizedText::Entry>, entries);
-    const Catalog catalog = Catalog::fromJsonText(R"({"sections":[{"id":"s")" + title + "}]}");
-    QCOMPARE(catalog.sections().first().title.texts(), entries);
+    failOnException([&] {
+        const Catalog catalog = Catalog::fromJsonText(R"({"sections":[{"id":"s")" + title + "}]}");
+        QCOMPARE(catalog.sections().first().title.texts(), entries);
+    });
 }
 
 void TestCatalog::localizedResolution_data()
@@ -568,63 +586,71 @@ void TestCatalog::localizedResolution()
     QFETCH(QString, ar);
     QFETCH(QString, fr);
     QFETCH(QString, en);
-    const LocalizedText text = Catalog::fromJsonText(sectionTitleCatalog(title)).sections().first().title;
-    QCOMPARE(text.inLanguage(QStringLiteral("ar")), ar);
-    QCOMPARE(text.inLanguage(QStringLiteral("fr")), fr);
-    QCOMPARE(text.inLanguage(QStringLiteral("en")), en);
+    failOnException([&] {
+        const LocalizedText text = Catalog::fromJsonText(sectionTitleCatalog(title)).sections().first().title;
+        QCOMPARE(text.inLanguage(QStringLiteral("ar")), ar);
+        QCOMPARE(text.inLanguage(QStringLiteral("fr")), fr);
+        QCOMPARE(text.inLanguage(QStringLiteral("en")), en);
+    });
 }
 
 void TestCatalog::duplicateMembersKeepTheLast()
 {
-    const Catalog catalog = Catalog::fromJsonText(
-        R"({"sections":[{"id":1,"kind":"a","id":"s","kind":"b","lessons":[{"id":"x"}],"lessons":[]}]})");
-    const CourseSection &section = catalog.sections().first();
-    QCOMPARE(section.id, u"s");
-    QCOMPARE(section.kind, u"b");
-    QVERIFY(section.lessons.isEmpty());
+    failOnException([&] {
+        const Catalog catalog = Catalog::fromJsonText(
+            R"({"sections":[{"id":1,"kind":"a","id":"s","kind":"b","lessons":[{"id":"x"}],"lessons":[]}]})");
+        const CourseSection &section = catalog.sections().first();
+        QCOMPARE(section.id, u"s");
+        QCOMPARE(section.kind, u"b");
+        QVERIFY(section.lessons.isEmpty());
 
-    QVERIFY_THROWS_EXCEPTION(CatalogError, Catalog::fromJsonText(R"({"sections":[{"id":"s","id":null}]})"));
+        QVERIFY_THROWS_EXCEPTION(CatalogError, Catalog::fromJsonText(R"({"sections":[{"id":"s","id":null}]})"));
+    });
 }
 
 void TestCatalog::lessonsInCatalogOrder()
 {
-    const Catalog catalog = Catalog::fromJsonText(R"({"sections":[
-        {"id":"s1","lessons":[{"id":"a"},{"id":"b"}]},
-        {"id":"empty"},
-        {"id":"s2","lessons":[{"id":"c"}]},
-        {"id":"s3","lessons":[]}]})");
-    QStringList ids;
-    for (const Lesson &lesson : catalog.lessons()) {
-        QVERIFY(lesson.isValid());
-        ids << lesson.id;
-    }
-    QCOMPARE(ids, QStringList({"a", "b", "c"}));
-    // Walked anew on each use.
-    QCOMPARE(std::distance(catalog.lessons().begin(), catalog.lessons().end()), 3);
+    failOnException([&] {
+        const Catalog catalog = Catalog::fromJsonText(R"({"sections":[
+            {"id":"s1","lessons":[{"id":"a"},{"id":"b"}]},
+            {"id":"empty"},
+            {"id":"s2","lessons":[{"id":"c"}]},
+            {"id":"s3","lessons":[]}]})");
+        QStringList ids;
+        for (const Lesson &lesson : catalog.lessons()) {
+            QVERIFY(lesson.isValid());
+            ids << lesson.id;
+        }
+        QCOMPARE(ids, QStringList({"a", "b", "c"}));
+        // Walked anew on each use.
+        QCOMPARE(std::distance(catalog.lessons().begin(), catalog.lessons().end()), 3);
+    });
 }
 
 void TestCatalog::lessonById()
 {
-    const Catalog catalog = Catalog::fromJsonText(R"({"sections":[
-        {"id":"s1","lessons":[{"id":"a","sourceUrl":"first"},{"id":"b"}]},
-        {"id":"s2","lessons":[{"id":"a","sourceUrl":"second"},{"id":"c"}]}]})");
+    failOnException([&] {
+        const Catalog catalog = Catalog::fromJsonText(R"({"sections":[
+            {"id":"s1","lessons":[{"id":"a","sourceUrl":"first"},{"id":"b"}]},
+            {"id":"s2","lessons":[{"id":"a","sourceUrl":"second"},{"id":"c"}]}]})");
 
-    const Lesson *shared = catalog.lessonById(QStringLiteral("a"));
-    QVERIFY(shared);
-    QCOMPARE(shared->sourceUrl, u"first");
-    QCOMPARE(shared, &catalog.sections().at(0).lessons.at(0));
+        const Lesson *shared = catalog.lessonById(QStringLiteral("a"));
+        QVERIFY(shared);
+        QCOMPARE(shared->sourceUrl, u"first");
+        QCOMPARE(shared, &catalog.sections().at(0).lessons.at(0));
 
-    const Lesson *later = catalog.lessonById(QStringLiteral("c"));
-    QCOMPARE(later, &catalog.sections().at(1).lessons.at(1));
+        const Lesson *later = catalog.lessonById(QStringLiteral("c"));
+        QCOMPARE(later, &catalog.sections().at(1).lessons.at(1));
 
-    QCOMPARE(catalog.lessonById(QStringLiteral("zz")), nullptr);
-    QCOMPARE(catalog.lessonById(QString()), nullptr);
-    QCOMPARE(catalog.lessonById(std::nullopt), nullptr);
+        QCOMPARE(catalog.lessonById(QStringLiteral("zz")), nullptr);
+        QCOMPARE(catalog.lessonById(QString()), nullptr);
+        QCOMPARE(catalog.lessonById(std::nullopt), nullptr);
 
-    // An absent id is not the empty id.
-    const Catalog withEmptyId = Catalog::fromJsonText(R"({"sections":[{"id":"s","lessons":[{"id":""}]}]})");
-    QCOMPARE(withEmptyId.lessonById(std::nullopt), nullptr);
-    QVERIFY(withEmptyId.lessonById(QString()));
+        // An absent id is not the empty id.
+        const Catalog withEmptyId = Catalog::fromJsonText(R"({"sections":[{"id":"s","lessons":[{"id":""}]}]})");
+        QCOMPARE(withEmptyId.lessonById(std::nullopt), nullptr);
+        QVERIFY(withEmptyId.lessonById(QString()));
+    });
 }
 
 QTEST_GUILESS_MAIN(TestCatalog)

@@ -37,10 +37,14 @@ class TestEndToEnd : public QObject
         settings.sync();
     }
 
-    bool rightToLeft(AppRunner &app, const QString &name)
+    // The half of the window where the visible item of that name starts;
+    // "missing" when there is none, so that no side check passes by default.
+    QString sideOf(AppRunner &app, const QString &name)
     {
         QQuickItem *item = app.findVisible(name);
-        return item && item->mapToScene(QPointF(0, 0)).x() > app.window()->width() / 2;
+        if (!item || !app.window())
+            return u"missing"_s;
+        return item->mapToScene(QPointF(0, 0)).x() > app.window()->width() / 2 ? u"right"_s : u"left"_s;
     }
 
 private slots:
@@ -58,12 +62,16 @@ private slots:
         QCOMPARE(app.window()->title(), u"Tarvela | تارفيلا"_s);
         // Both phases are still queued: the loading screen shows first.
         QVERIFY(app.find(u"loading-screen"_s));
-        QCOMPARE(app.find(u"loading-text"_s)->property("text").toString(), u"نحضّر رحلتك…"_s);
+        QQuickItem *loadingText = app.find(u"loading-text"_s);
+        QVERIFY2(loadingText, "loading-text");
+        QCOMPARE(loadingText->property("text").toString(), u"نحضّر رحلتك…"_s);
         QTRY_VERIFY(app.findVisible(u"learning-home"_s));
         QCOMPARE(app.status(), u"Ready"_s);
         QVERIFY(!app.find(u"loading-screen"_s));
-        QCOMPARE(app.findVisible(u"home-title"_s)->property("text").toString(), u"المنهج"_s);
-        QVERIFY(rightToLeft(app, u"desktop-navigation"_s));
+        QQuickItem *homeTitle = app.findVisible(u"home-title"_s);
+        QVERIFY2(homeTitle, "home-title");
+        QCOMPARE(homeTitle->property("text").toString(), u"المنهج"_s);
+        QCOMPARE(sideOf(app, u"desktop-navigation"_s), u"right"_s);
         // Nothing is written until the learner does something.
         QVERIFY(!QFile::exists(config.path() + u"/Tarvela/Tarvela.ini"_s));
     }
@@ -74,10 +82,14 @@ private slots:
         storeRecord(config.path(), R"({"language":"fr","lastLessonId":null,"completed":[],"favorites":[],"quizResults":{}})");
         AppRunner app(demoBundle(), config.path());
         QVERIFY(app.find(u"loading-screen"_s));
-        QCOMPARE(app.find(u"loading-text"_s)->property("text").toString(), u"نحضّر رحلتك…"_s);
+        QQuickItem *loadingText = app.find(u"loading-text"_s);
+        QVERIFY2(loadingText, "loading-text");
+        QCOMPARE(loadingText->property("text").toString(), u"نحضّر رحلتك…"_s);
         QTRY_VERIFY(app.findVisible(u"learning-home"_s));
-        QCOMPARE(app.findVisible(u"home-title"_s)->property("text").toString(), u"Apprendre"_s);
-        QVERIFY(!rightToLeft(app, u"desktop-navigation"_s));
+        QQuickItem *homeTitle = app.findVisible(u"home-title"_s);
+        QVERIFY2(homeTitle, "home-title");
+        QCOMPARE(homeTitle->property("text").toString(), u"Apprendre"_s);
+        QCOMPARE(sideOf(app, u"desktop-navigation"_s), u"left"_s);
     }
 
     void languageSwitchRemirrorsAnOpenLessonScreen()
@@ -85,25 +97,39 @@ private slots:
         QTemporaryDir config;
         AppRunner app(demoBundle(), config.path());
         QTRY_VERIFY(app.findVisible(u"continue-lesson"_s));
-        app.click(app.findVisible(u"continue-lesson"_s));
+        QQuickItem *continueLesson = app.findVisible(u"continue-lesson"_s);
+        QVERIFY2(continueLesson, "continue-lesson");
+        app.click(continueLesson);
         QTRY_VERIFY(app.findVisible(u"lesson-screen"_s));
-        QTRY_VERIFY(!app.find(u"navigator"_s)->property("busy").toBool());
-        QVERIFY(rightToLeft(app, u"lesson-back"_s));
-        const QString arabicTitle = app.findVisible(u"lesson-title"_s)->property("text").toString();
+        const QPointer<QQuickItem> navigator = app.find(u"navigator"_s);
+        QVERIFY2(navigator, "navigator");
+        QTRY_VERIFY(navigator && !navigator->property("busy").toBool());
+        QCOMPARE(sideOf(app, u"lesson-back"_s), u"right"_s);
+        QQuickItem *lessonTitle = app.findVisible(u"lesson-title"_s);
+        QVERIFY2(lessonTitle, "lesson-title");
+        const QString arabicTitle = lessonTitle->property("text").toString();
 
-        QVERIFY(QMetaObject::invokeMethod(app.progress(), "setLanguage", Q_ARG(QString, u"en"_s)));
-        QTRY_VERIFY(!rightToLeft(app, u"lesson-back"_s));
+        QObject *progress = app.progress();
+        QVERIFY2(progress, "progress");
+        QVERIFY(QMetaObject::invokeMethod(progress, "setLanguage", Q_ARG(QString, u"en"_s)));
+        QTRY_COMPARE(sideOf(app, u"lesson-back"_s), u"left"_s);
         QVERIFY(app.findVisible(u"lesson-screen"_s));
-        const QString englishTitle = app.findVisible(u"lesson-title"_s)->property("text").toString();
+        lessonTitle = app.findVisible(u"lesson-title"_s);
+        QVERIFY2(lessonTitle, "lesson-title");
+        const QString englishTitle = lessonTitle->property("text").toString();
         QVERIFY(englishTitle != arabicTitle);
         QVERIFY(!englishTitle.isEmpty());
 
         // Back on the home, which kept its state and is now English too.
-        QTRY_VERIFY(!app.find(u"navigator"_s)->property("busy").toBool());
-        app.click(app.findVisible(u"lesson-back"_s));
+        QTRY_VERIFY(navigator && !navigator->property("busy").toBool());
+        QQuickItem *lessonBack = app.findVisible(u"lesson-back"_s);
+        QVERIFY2(lessonBack, "lesson-back");
+        app.click(lessonBack);
         QTRY_VERIFY(app.findVisible(u"learning-home"_s) && !app.findVisible(u"lesson-screen"_s));
-        QCOMPARE(app.findVisible(u"home-title"_s)->property("text").toString(), u"Learn"_s);
-        QVERIFY(app.progress()->property("lastLessonId").toString().size() > 0);
+        QQuickItem *homeTitle = app.findVisible(u"home-title"_s);
+        QVERIFY2(homeTitle, "home-title");
+        QCOMPARE(homeTitle->property("text").toString(), u"Learn"_s);
+        QVERIFY(progress->property("lastLessonId").toString().size() > 0);
     }
 
     void catalogFailureShowsErrorScreenAndRepeatsOnRetry_data()
@@ -127,10 +153,15 @@ private slots:
         QCOMPARE(lines.lines().size(), 1);
         QVERIFY(lines.lines().first().startsWith(u"[Tarvela startup] catalog failed: "_s));
         QVERIFY2(lines.lines().first().contains(u'\n'), "the trace follows on the next line");
-        QCOMPARE(app.findVisible(u"empty-state-title"_s)->property("text").toString(), u"تعذّر تحميل الدروس"_s);
-        QCOMPARE(app.findVisible(u"retry-button"_s)->property("text").toString(), u"أعد المحاولة"_s);
+        QQuickItem *errorTitle = app.findVisible(u"empty-state-title"_s);
+        QVERIFY2(errorTitle, "empty-state-title");
+        QCOMPARE(errorTitle->property("text").toString(), u"تعذّر تحميل الدروس"_s);
+        QQuickItem *retryButton = app.findVisible(u"retry-button"_s);
+        QVERIFY2(retryButton, "retry-button");
+        QCOMPARE(retryButton->property("text").toString(), u"أعد المحاولة"_s);
 
         QPointer<QQuickItem> errorScreen = app.findVisible(u"error-screen"_s);
+        QVERIFY2(errorScreen, "error-screen");
         QStringList statuses;
         auto *state = qobject_cast<TarvelaAppState *>(app.appState());
         QVERIFY(state);
@@ -143,7 +174,9 @@ private slots:
         for (int retry = 0; retry < 2; ++retry) {
             lines.clear();
             statuses.clear();
-            app.click(app.findVisible(u"retry-button"_s));
+            retryButton = app.findVisible(u"retry-button"_s);
+            QVERIFY2(retryButton, "retry-button");
+            app.click(retryButton);
             QTRY_COMPARE(statuses, (QStringList{u"Retrying"_s, u"Failed"_s}));
             QCOMPARE(app.findVisible(u"error-screen"_s), errorScreen.data());
             QCOMPARE(lines.lines().size(), 1);
@@ -180,7 +213,9 @@ private slots:
         QVERIFY(lines.lines().first().startsWith(u"[Tarvela startup] preferences failed: "_s));
 
         QVERIFY(QDir(iniPath).removeRecursively());
-        app.click(app.findVisible(u"retry-button"_s));
+        QQuickItem *retryButton = app.findVisible(u"retry-button"_s);
+        QVERIFY2(retryButton, "retry-button");
+        app.click(retryButton);
         QTRY_VERIFY(app.findVisible(u"learning-home"_s));
         QCOMPARE(app.status(), u"Ready"_s);
     }
@@ -191,7 +226,9 @@ private slots:
         storeRecord(config.path(), "{not json");
         AppRunner app(demoBundle(), config.path());
         QTRY_VERIFY(app.findVisible(u"learning-home"_s));
-        QCOMPARE(app.progress()->property("language").toString(), u"ar"_s);
+        QObject *progress = app.progress();
+        QVERIFY2(progress, "progress");
+        QCOMPARE(progress->property("language").toString(), u"ar"_s);
     }
 };
 

@@ -39,10 +39,15 @@ private slots:
         QVERIFY(app.window());
         app.window()->resize(width, 800);
         QTRY_VERIFY(app.findVisible(u"learning-home"_s));
-        QVERIFY(QMetaObject::invokeMethod(app.progress(), "setLanguage", Q_ARG(QString, language)));
+        QObject *progress = app.progress();
+        QVERIFY2(progress, "progress");
+        QVERIFY(QMetaObject::invokeMethod(progress, "setLanguage", Q_ARG(QString, language)));
         const bool wide = width >= 1040;
         for (int destination = 0; destination < 4; ++destination) {
-            app.click(app.findVisible((wide ? u"nav-entry-"_s : u"mobile-nav-"_s) + QString::number(destination)));
+            const QString entryName = (wide ? u"nav-entry-"_s : u"mobile-nav-"_s) + QString::number(destination);
+            QQuickItem *entry = app.findVisible(entryName);
+            QVERIFY2(entry, qPrintable(entryName));
+            app.click(entry);
             QTRY_VERIFY(app.findVisible(u"destination-"_s + QString::number(destination)));
             QTest::qWait(300);
             const QImage shot = app.window()->grabWindow();

@@ -1,4 +1,5 @@
 #include "curriculummodel.h"
+#include "failonexception.h"
 #include "homemodeltesting.h"
 
 #include <QColor>
@@ -135,15 +136,17 @@ private slots:
     {
         QFETCH(QVariant, sectionId);
         QFETCH(QString, query);
-        Browser browser;
-        browser.model.setSectionId(sectionId);
-        browser.model.setQuery(query);
+        failOnException([&] {
+            Browser browser;
+            browser.model.setSectionId(sectionId);
+            browser.model.setQuery(query);
 
-        QTEST(browser.model.showWelcome(), "showWelcome");
-        QTEST(browser.model.showResults(), "showResults");
-        QTEST(lessonIds(browser.model.results()), "results");
-        QTEST(browser.model.resultsTitle(), "resultsTitle");
-        QTEST(browser.model.resultsDescription(), "resultsDescription");
+            QTEST(browser.model.showWelcome(), "showWelcome");
+            QTEST(browser.model.showResults(), "showResults");
+            QTEST(lessonIds(browser.model.results()), "results");
+            QTEST(browser.model.resultsTitle(), "resultsTitle");
+            QTEST(browser.model.resultsDescription(), "resultsDescription");
+        });
     }
 
     // The filter comes back from QML as undefined or null for "all sections";
@@ -200,13 +203,15 @@ private slots:
         QFETCH(QByteArray, json);
         QFETCH(QString, remembered);
         QFETCH(QString, lesson);
-        Browser browser(json.constData());
-        if (!remembered.isEmpty())
-            browser.store->remember(remembered);
-        const Lesson offered = browser.model.welcomeLesson().value<Lesson>();
-        QCOMPARE(offered.isValid(), !lesson.isEmpty());
-        QCOMPARE(offered.id, lesson);
-        QTEST(browser.model.hasLastLesson(), "hasLastLesson");
+        failOnException([&] {
+            Browser browser(json.constData());
+            if (!remembered.isEmpty())
+                browser.store->remember(remembered);
+            const Lesson offered = browser.model.welcomeLesson().value<Lesson>();
+            QCOMPARE(offered.isValid(), !lesson.isEmpty());
+            QCOMPARE(offered.id, lesson);
+            QTEST(browser.model.hasLastLesson(), "hasLastLesson");
+        });
     }
 
     void sectionCards_data()
@@ -230,20 +235,22 @@ private slots:
     void sectionCards()
     {
         QFETCH(int, index);
-        Browser browser;
-        browser.store->setCompleted(u"ba"_s, true);
-        browser.store->setCompleted(u"fatiha"_s, true);
-        browser.store->setCompleted(u"gone"_s, true);
-        QCOMPARE(browser.model.sectionCards().size(), 5);
-        const QVariantMap c = card(browser.model, index);
-        QTEST(c.value(u"id"_s).toString(), "id");
-        QCOMPARE(c.value(u"index"_s).toInt(), index);
-        QTEST(c.value(u"number"_s).toString(), "number");
-        QTEST(uint(c.value(u"accent"_s).value<QColor>().rgba()), "accent");
-        QTEST(c.value(u"icon"_s).toString(), "icon");
-        QTEST(c.value(u"iconOutlined"_s).toBool(), "outlined");
-        QTEST(c.value(u"total"_s).toInt(), "total");
-        QTEST(c.value(u"done"_s).toInt(), "done");
+        failOnException([&] {
+            Browser browser;
+            browser.store->setCompleted(u"ba"_s, true);
+            browser.store->setCompleted(u"fatiha"_s, true);
+            browser.store->setCompleted(u"gone"_s, true);
+            QCOMPARE(browser.model.sectionCards().size(), 5);
+            const QVariantMap c = card(browser.model, index);
+            QTEST(c.value(u"id"_s).toString(), "id");
+            QCOMPARE(c.value(u"index"_s).toInt(), index);
+            QTEST(c.value(u"number"_s).toString(), "number");
+            QTEST(uint(c.value(u"accent"_s).value<QColor>().rgba()), "accent");
+            QTEST(c.value(u"icon"_s).toString(), "icon");
+            QTEST(c.value(u"iconOutlined"_s).toBool(), "outlined");
+            QTEST(c.value(u"total"_s).toInt(), "total");
+            QTEST(c.value(u"done"_s).toInt(), "done");
+        });
     }
 
     void followsTheStore()

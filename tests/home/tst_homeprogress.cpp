@@ -1,3 +1,4 @@
+#include "failonexception.h"
 #include "favoritelessons.h"
 #include "homemodeltesting.h"
 #include "progresssummary.h"
@@ -82,12 +83,14 @@ private slots:
     {
         QFETCH(int, lessons);
         QFETCH(QStringList, completed);
-        Summary summary(lessonsCatalog(lessons));
-        for (const QString &id : completed)
-            summary.store->setCompleted(id, true);
-        QTEST(summary.model.percent(), "percent");
-        QTEST(summary.model.ratio(), "ratio");
-        QCOMPARE(summary.model.lessonCount(), lessons);
+        failOnException([&] {
+            Summary summary(lessonsCatalog(lessons));
+            for (const QString &id : completed)
+                summary.store->setCompleted(id, true);
+            QTEST(summary.model.percent(), "percent");
+            QTEST(summary.model.ratio(), "ratio");
+            QCOMPARE(summary.model.lessonCount(), lessons);
+        });
     }
 
     void perSection()

@@ -38,6 +38,57 @@ private slots:
         QCOMPARE(strings(key), expected);
     }
 
+    // The welcome card and the error screen, word for word in each language.
+    void prominentTexts_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("ar");
+        QTest::addColumn<QString>("fr");
+        QTest::addColumn<QString>("en");
+        QTest::newRow("welcome") << u"welcome"_s
+            << u"خطوة صغيرة، وتارفيلا كبيرة"_s
+            << u"Un petit pas, un grand début"_s
+            << u"A small step. A great beginning."_s;
+        QTest::newRow("heroBody") << u"heroBody"_s
+            << u"استمع، شاهد، وتدرّب. اكتشف دروس تارفيلا وتعلّم القراءة العربية بإيقاعك."_s
+            << u"Écoutez, regardez et pratiquez. Explorez les leçons Tarvela et apprenez à lire l’arabe à votre rythme."_s
+            << u"Listen, watch and practice. Explore Tarvela lessons and learn to read Arabic at your own pace."_s;
+        QTest::newRow("begin") << u"begin"_s
+            << u"ابدأ التعلّم"_s
+            << u"Commencer"_s
+            << u"Start learning"_s;
+        QTest::newRow("continue") << u"continue"_s
+            << u"تابع التعلّم"_s
+            << u"Reprendre"_s
+            << u"Continue learning"_s;
+        QTest::newRow("lastLesson") << u"lastLesson"_s
+            << u"آخر درس فتحته"_s
+            << u"Dernière leçon consultée"_s
+            << u"Last opened lesson"_s;
+        QTest::newRow("loadError") << u"loadError"_s
+            << u"تعذّر تحميل الدروس"_s
+            << u"Impossible de charger les leçons"_s
+            << u"Could not load the lessons"_s;
+        QTest::newRow("loadErrorBody") << u"loadErrorBody"_s
+            << u"تعذّرت قراءة ملفات المنهج. أعد المحاولة أو أعد تثبيت التطبيق إذا استمرت المشكلة."_s
+            << u"Les fichiers du programme sont illisibles. Réessayez ou réinstallez l’application si le problème persiste."_s
+            << u"The curriculum files could not be read. Try again, or reinstall the app if the issue persists."_s;
+        QTest::newRow("retry") << u"retry"_s
+            << u"أعد المحاولة"_s
+            << u"Réessayer"_s
+            << u"Try again"_s;
+    }
+    void prominentTexts()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, ar);
+        QFETCH(QString, fr);
+        QFETCH(QString, en);
+        QCOMPARE(AppStrings(u"ar"_s).call(key), ar);
+        QCOMPARE(AppStrings(u"fr"_s).call(key), fr);
+        QCOMPARE(AppStrings(u"en"_s).call(key), en);
+    }
+
     void number_data()
     {
         QTest::addColumn<QString>("language");
