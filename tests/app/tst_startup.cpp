@@ -5,77 +5,18 @@
 #include "tarvelaappstate.h"
 
 #include "jsonerror.h"
+#include "stderrcapture.h"
 
 #include <QSemaphore>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QThreadPool>
 #include <QTimer>
 #include <QtTest>
 
 #include <atomic>
-#include <cstdio>
-
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// What reaches file descriptor 2 while it lives: the start-up lines go there
-// directly, not through Qt's message handler.
-class StderrCapture
-{
-public:
-    StderrCapture()
-    {
-        std::fflush(stderr);
-        m_file.open();
-        m_saved = dup(2);
-        dup2(m_file.handle(), 2);
-    }
-    ~StderrCapture()
-    {
-        std::fflush(stderr);
-        dup2(m_saved, 2);
-        close(m_saved);
-    }
-    StderrCapture(const StderrCapture &) = delete;
-    StderrCapture &operator=(const StderrCapture &) = delete;
-
-    // Each start-up line with the trace under it, without the final break.
-    QStringList startupLines()
-    {
-        std::fflush(stderr);
-        QFile file(m_file.fileName());
-        if (!file.open(QIODevice::ReadOnly))
-            return {u"<capture unreadable>"_s};
-        const QString text = QString::fromUtf8(file.readAll());
-        QStringList lines;
-        const QString marker = u"[Tarvela startup] "_s;
-        for (qsizetype at = text.indexOf(marker); at >= 0;) {
-            const qsizetype next = text.indexOf(marker, at + 1);
-            QString line = text.mid(at, next < 0 ? -1 : next - at);
-            if (line.endsWith(u'\n'))
-                line.chop(1);
-            lines.append(line);
-            at = next;
-        }
-        return lines;
-    }
-    void clear()
-    {
-        std::fflush(stderr);
-        ftruncate(m_file.handle(), 0);
-        lseek(2, 0, SEEK_SET);
-    }
-
-private:
-    QTemporaryFile m_file;
-    int m_saved = -1;
-};
-
-} // namespace
 
 // The start-up attempt: two phases side by side, the outcome only once both
 // have ended, and retries.

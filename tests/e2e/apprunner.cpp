@@ -3,7 +3,6 @@
 #include "applaunch.h"
 
 #include <QMetaEnum>
-#include <QMutex>
 #include <QTest>
 
 namespace {
@@ -16,20 +15,6 @@ void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
         out.append(item);
     for (QQuickItem *child : item->childItems())
         collect(child, name, out);
-}
-
-QMutex linesMutex;
-QStringList startupLines;
-QtMessageHandler previousHandler = nullptr;
-
-void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message.startsWith(QStringLiteral("[Tarvela startup] "))) {
-        QMutexLocker lock(&linesMutex);
-        startupLines.append(message);
-    }
-    if (previousHandler)
-        previousHandler(type, context, message);
 }
 
 } // namespace
@@ -103,25 +88,12 @@ void AppRunner::click(QQuickItem *item)
     QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 
-StartupLines::StartupLines()
-{
-    clear();
-    previousHandler = qInstallMessageHandler(handler);
-}
-
-StartupLines::~StartupLines()
-{
-    qInstallMessageHandler(previousHandler);
-}
-
 QStringList StartupLines::lines() const
 {
-    QMutexLocker lock(&linesMutex);
-    return startupLines;
+    return m_capture->startupLines();
 }
 
 void StartupLines::clear()
 {
-    QMutexLocker lock(&linesMutex);
-    startupLines.clear();
+    m_capture->clear();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stderrcapture.h"
+
 // Brings the real application window up in this process, on a chosen bundle
 // and a private settings folder, and finds its items by objectName.
 
@@ -37,8 +39,9 @@ private:
 class StartupLines
 {
 public:
-    StartupLines();
-    ~StartupLines();
     QStringList lines() const;
     void clear();
+
+private:
+    std::unique_ptr<StderrCapture> m_capture = std::make_unique<StderrCapture>();
 };

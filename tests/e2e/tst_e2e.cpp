@@ -5,6 +5,8 @@
 #include "tarvelaappstate.h"
 
 #include <QGuiApplication>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QSettings>
 #include <QtTest>
 
@@ -183,6 +185,35 @@ private slots:
             QVERIFY(lines.lines().first().startsWith(u"[Tarvela startup] catalog failed: "_s));
         }
         QObject::disconnect(watch);
+    }
+
+    // The real executable, with a logging rule that silences debug output
+    // (a default on some systems): the failure line still reaches the
+    // console, whole.
+    void startupLineIgnoresLoggingRules()
+    {
+        QTemporaryDir bundle;
+        QTemporaryDir config;
+        QProcess app;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_LOGGING_RULES"_s, u"*.debug=false"_s);
+        environment.insert(u"XDG_CONFIG_HOME"_s, config.path());
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        app.setProcessEnvironment(environment);
+        app.start(demoBundle() + u"/tarvela"_s, {u"--bundle"_s, bundleWithCatalog(bundle, QByteArray())});
+        QVERIFY2(app.waitForStarted(), qPrintable(app.errorString()));
+        QByteArray output;
+        QElapsedTimer clock;
+        clock.start();
+        while (!output.contains("\n#0 ") && clock.elapsed() < 60000) {
+            app.waitForReadyRead(200);
+            output += app.readAllStandardError();
+        }
+        app.kill();
+        app.waitForFinished();
+        output += app.readAllStandardError();
+        QVERIFY2(output.contains("[Tarvela startup] catalog failed: "), output.constData());
+        QCOMPARE(output.count("[Tarvela startup] "), 1);
     }
 
     void bothPhasesFailingWriteTwoLinesAndOneErrorScreen()
