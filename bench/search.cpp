@@ -3,7 +3,7 @@
 // recompute, which adds the statistics, cards and result list.
 
 #include "catalog.h"
-#include "coursecatalog.h"
+#include "qmlcatalog.h"
 #include "curriculummodel.h"
 #include "learningprogress.h"
 #include "lessonsearch.h"
@@ -127,7 +127,7 @@ int main(int argc, char *argv[])
 
     QTemporaryDir dir;
     auto progress = LearningProgress::load(dir.filePath(u"Tarvela.ini"_s));
-    CourseCatalog courseCatalog(catalog);
+    QmlCatalog courseCatalog(catalog);
     CurriculumModel model;
     model.setCatalog(&courseCatalog);
     model.setProgress(progress.get());

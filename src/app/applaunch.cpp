@@ -2,7 +2,7 @@
 
 #include "appfonts.h"
 #include "assetbundle.h"
-#include "bundleassets.h"
+#include "qmlassets.h"
 
 #include <QFileInfo>
 #include <QQmlApplicationEngine>
@@ -13,7 +13,7 @@ namespace AppLaunch {
 
 void prepare(const QString &bundleRoot)
 {
-    BundleAssets::setBundle(std::make_shared<AssetBundle>(bundleRoot));
+    QmlAssets::setBundle(std::make_shared<AssetBundle>(bundleRoot));
     // The fonts ship with the application's bundle, whatever curriculum runs.
     AppFonts::install(QFileInfo::exists(bundleRoot + QStringLiteral("/fonts")) ? bundleRoot : AssetBundle::defaultRoot());
     static bool sceneReady = false;

@@ -1,5 +1,5 @@
 #include "catalog.h"
-#include "coursecatalog.h"
+#include "qmlcatalog.h"
 #include "learningprogress.h"
 #include "startuplog.h"
 #include "tarvelaappstate.h"

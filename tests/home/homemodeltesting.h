@@ -3,7 +3,7 @@
 // Small helpers shared by the home view-model tests: catalogs from JSON
 // text, a progress store on its own settings file, lesson ids of a list.
 
-#include "coursecatalog.h"
+#include "qmlcatalog.h"
 #include "learningprogress.h"
 
 #include <QObject>
@@ -15,9 +15,9 @@
 
 namespace HomeModelTesting {
 
-inline std::unique_ptr<CourseCatalog> catalogFrom(const char *json)
+inline std::unique_ptr<QmlCatalog> catalogFrom(const char *json)
 {
-    return std::make_unique<CourseCatalog>(std::make_shared<const Catalog>(Catalog::fromJsonText(QByteArray(json))));
+    return std::make_unique<QmlCatalog>(std::make_shared<const Catalog>(Catalog::fromJsonText(QByteArray(json))));
 }
 
 // A store on a fresh settings file; the directory outlives the store, whose

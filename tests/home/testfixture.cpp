@@ -37,10 +37,10 @@ TestFixture::~TestFixture()
     UrlLauncher::setCurrent(nullptr);
 }
 
-CourseCatalog *TestFixture::catalog(const QString &json)
+QmlCatalog *TestFixture::catalog(const QString &json)
 {
     auto catalog = std::make_shared<const Catalog>(Catalog::fromJsonText(json.toUtf8()));
-    return new CourseCatalog(std::move(catalog), this);
+    return new QmlCatalog(std::move(catalog), this);
 }
 
 LearningProgress *TestFixture::progress(const QString &record)

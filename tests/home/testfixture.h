@@ -1,6 +1,6 @@
 #pragma once
 
-#include "coursecatalog.h"
+#include "qmlcatalog.h"
 #include "learningprogress.h"
 
 #include <QObject>
@@ -23,7 +23,7 @@ public:
     explicit TestFixture(QObject *parent = nullptr);
     ~TestFixture() override;
 
-    Q_INVOKABLE CourseCatalog *catalog(const QString &json);
+    Q_INVOKABLE QmlCatalog *catalog(const QString &json);
     // A store loaded from the given record text ("" for none).
     Q_INVOKABLE LearningProgress *progress(const QString &record = {});
     // "succeed", "fail", "throw" or "defer" (answered by answer()).

@@ -44,7 +44,7 @@ const char *const kCatalog = R"({"sections": [
 
 struct Browser
 {
-    std::unique_ptr<CourseCatalog> catalog;
+    std::unique_ptr<QmlCatalog> catalog;
     Store store;
     CurriculumModel model;
 

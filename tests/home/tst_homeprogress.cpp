@@ -39,7 +39,7 @@ const char *const kPagesCatalog = R"({"sections": [
 
 struct Summary
 {
-    std::unique_ptr<CourseCatalog> catalog;
+    std::unique_ptr<QmlCatalog> catalog;
     Store store;
     ProgressSummary model;
 

@@ -1,5 +1,5 @@
 #include "assetbundle.h"
-#include "bundleassets.h"
+#include "qmlassets.h"
 #include "qmlplugins.h"
 #include "testfixture.h"
 
@@ -19,7 +19,7 @@ public slots:
     void applicationAvailable()
     {
         const QString bundle = qEnvironmentVariable("TARVELA_BUNDLE");
-        BundleAssets::setBundle(std::make_shared<AssetBundle>(bundle));
+        QmlAssets::setBundle(std::make_shared<AssetBundle>(bundle));
         AppFonts::install(bundle);
     }
     void qmlEngineAvailable(QQmlEngine *engine)

@@ -12,7 +12,7 @@ import Tarvela.Widgets
 // then the section grid or the matching lessons.
 Column {
     id: curriculum
-    required property CourseCatalog catalog
+    required property Catalog catalog
     required property LearningProgress progress
     property string query
     property var sectionId

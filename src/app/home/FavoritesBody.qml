@@ -8,7 +8,7 @@ import Tarvela.Widgets
 // The favourites destination: favourite lessons in catalog order.
 Column {
     id: favoritesBody
-    required property CourseCatalog catalog
+    required property Catalog catalog
     required property LearningProgress progress
     signal openRequested(var lesson)
 

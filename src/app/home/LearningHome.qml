@@ -13,7 +13,7 @@ import Tarvela.Lesson
 // bottom bar on narrow ones. Holds the browsing state for the whole run.
 Page {
     id: home
-    required property CourseCatalog catalog
+    required property Catalog catalog
     required property LearningProgress progress
 
     // 0 curriculum, 1 favourites, 2 progress, 3 resources

@@ -11,7 +11,7 @@ import Tarvela.Widgets
 // The progress destination: completion, sections, practice, completed lessons.
 Column {
     id: screen
-    required property CourseCatalog catalog
+    required property Catalog catalog
     required property LearningProgress progress
     signal openRequested(var lesson)
 

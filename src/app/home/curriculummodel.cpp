@@ -1,7 +1,7 @@
 #include "curriculummodel.h"
 
 #include "appstrings.h"
-#include "coursecatalog.h"
+#include "qmlcatalog.h"
 #include "learningprogress.h"
 #include "lessonsearch.h"
 #include "sectionstyle.h"
@@ -10,7 +10,7 @@
 
 CurriculumModel::CurriculumModel(QObject *parent) : QObject(parent) {}
 
-void CurriculumModel::setCatalog(CourseCatalog *catalog)
+void CurriculumModel::setCatalog(QmlCatalog *catalog)
 {
     if (catalog == m_catalog)
         return;

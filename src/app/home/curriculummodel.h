@@ -5,7 +5,7 @@
 #include <QVariant>
 #include <QtQmlIntegration>
 
-#include "coursecatalog.h"
+#include "qmlcatalog.h"
 #include "learningprogress.h"
 
 // What the curriculum destination shows for the current search text,
@@ -15,7 +15,7 @@ class CurriculumModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(CourseCatalog *catalog READ catalog WRITE setCatalog NOTIFY inputsChanged)
+    Q_PROPERTY(QmlCatalog *catalog READ catalog WRITE setCatalog NOTIFY inputsChanged)
     Q_PROPERTY(LearningProgress *progress READ progress WRITE setProgress NOTIFY inputsChanged)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY inputsChanged)
     // Undefined or null: all sections; any string, "" included, is an id.
@@ -38,8 +38,8 @@ class CurriculumModel : public QObject
 public:
     explicit CurriculumModel(QObject *parent = nullptr);
 
-    CourseCatalog *catalog() const { return m_catalog; }
-    void setCatalog(CourseCatalog *catalog);
+    QmlCatalog *catalog() const { return m_catalog; }
+    void setCatalog(QmlCatalog *catalog);
     LearningProgress *progress() const { return m_progress; }
     void setProgress(LearningProgress *progress);
     QString query() const { return m_query; }
@@ -69,7 +69,7 @@ private:
     bool hasSectionFilter() const { return !m_sectionId.isNull() && m_sectionId.isValid(); }
     void recompute();
 
-    QPointer<CourseCatalog> m_catalog;
+    QPointer<QmlCatalog> m_catalog;
     QPointer<LearningProgress> m_progress;
     QMetaObject::Connection m_progressConnection;
     QString m_query;

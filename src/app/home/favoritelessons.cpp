@@ -1,13 +1,13 @@
 #include "favoritelessons.h"
 
-#include "coursecatalog.h"
+#include "qmlcatalog.h"
 #include "learningprogress.h"
 
 #include <QSet>
 
 FavoriteLessons::FavoriteLessons(QObject *parent) : QObject(parent) {}
 
-void FavoriteLessons::setCatalog(CourseCatalog *catalog)
+void FavoriteLessons::setCatalog(QmlCatalog *catalog)
 {
     if (catalog == m_catalog)
         return;

@@ -5,7 +5,7 @@
 #include <QVariant>
 #include <QtQmlIntegration>
 
-#include "coursecatalog.h"
+#include "qmlcatalog.h"
 #include "learningprogress.h"
 
 // The favourite lessons in catalog order, whatever order they were marked in.
@@ -13,14 +13,14 @@ class FavoriteLessons : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(CourseCatalog *catalog READ catalog WRITE setCatalog NOTIFY inputsChanged)
+    Q_PROPERTY(QmlCatalog *catalog READ catalog WRITE setCatalog NOTIFY inputsChanged)
     Q_PROPERTY(LearningProgress *progress READ progress WRITE setProgress NOTIFY inputsChanged)
     Q_PROPERTY(QVariantList lessons READ lessons NOTIFY updated)
 public:
     explicit FavoriteLessons(QObject *parent = nullptr);
 
-    CourseCatalog *catalog() const { return m_catalog; }
-    void setCatalog(CourseCatalog *catalog);
+    QmlCatalog *catalog() const { return m_catalog; }
+    void setCatalog(QmlCatalog *catalog);
     LearningProgress *progress() const { return m_progress; }
     void setProgress(LearningProgress *progress);
     QVariantList lessons() const { return m_lessons; }
@@ -32,7 +32,7 @@ signals:
 private:
     void recompute();
 
-    QPointer<CourseCatalog> m_catalog;
+    QPointer<QmlCatalog> m_catalog;
     QPointer<LearningProgress> m_progress;
     QMetaObject::Connection m_progressConnection;
     QVariantList m_lessons;

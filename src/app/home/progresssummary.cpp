@@ -1,6 +1,6 @@
 #include "progresssummary.h"
 
-#include "coursecatalog.h"
+#include "qmlcatalog.h"
 #include "learningprogress.h"
 
 #include <QHash>
@@ -8,7 +8,7 @@
 
 ProgressSummary::ProgressSummary(QObject *parent) : QObject(parent) {}
 
-void ProgressSummary::setCatalog(CourseCatalog *catalog)
+void ProgressSummary::setCatalog(QmlCatalog *catalog)
 {
     if (catalog == m_catalog)
         return;

@@ -5,7 +5,7 @@
 #include <QVariant>
 #include <QtQmlIntegration>
 
-#include "coursecatalog.h"
+#include "qmlcatalog.h"
 #include "learningprogress.h"
 
 // The progress destination's figures: completion against the catalog, per
@@ -14,7 +14,7 @@ class ProgressSummary : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(CourseCatalog *catalog READ catalog WRITE setCatalog NOTIFY inputsChanged)
+    Q_PROPERTY(QmlCatalog *catalog READ catalog WRITE setCatalog NOTIFY inputsChanged)
     Q_PROPERTY(LearningProgress *progress READ progress WRITE setProgress NOTIFY inputsChanged)
     Q_PROPERTY(double ratio READ ratio NOTIFY updated)
     Q_PROPERTY(int percent READ percent NOTIFY updated)
@@ -27,8 +27,8 @@ class ProgressSummary : public QObject
 public:
     explicit ProgressSummary(QObject *parent = nullptr);
 
-    CourseCatalog *catalog() const { return m_catalog; }
-    void setCatalog(CourseCatalog *catalog);
+    QmlCatalog *catalog() const { return m_catalog; }
+    void setCatalog(QmlCatalog *catalog);
     LearningProgress *progress() const { return m_progress; }
     void setProgress(LearningProgress *progress);
 
@@ -51,7 +51,7 @@ signals:
 private:
     void recompute();
 
-    QPointer<CourseCatalog> m_catalog;
+    QPointer<QmlCatalog> m_catalog;
     QPointer<LearningProgress> m_progress;
     QMetaObject::Connection m_progressConnection;
     double m_ratio = 0;

@@ -1,9 +1,9 @@
 #include "tarvelaappstate.h"
 
 #include "assetbundle.h"
-#include "bundleassets.h"
+#include "qmlassets.h"
 #include "catalog.h"
-#include "coursecatalog.h"
+#include "qmlcatalog.h"
 #include "learningprogress.h"
 #include "jsonerror.h"
 #include "startuplog.h"
@@ -23,7 +23,7 @@ namespace {
 TarvelaAppState::CatalogLoader &catalogLoader()
 {
     static TarvelaAppState::CatalogLoader loader = [](std::stop_token stop) {
-        const auto bundle = BundleAssets::bundle();
+        const auto bundle = QmlAssets::bundle();
         if (!bundle)
             throw AssetError("No asset bundle");
         return std::make_shared<const Catalog>(Catalog::load(*bundle, std::move(stop)));
@@ -176,7 +176,7 @@ void TarvelaAppState::finishIfDone(const std::shared_ptr<Attempt> &attempt)
     if (attempt->failed) {
         m_status = Status::Failed;
     } else {
-        m_catalog = new CourseCatalog(std::move(attempt->catalog), this);
+        m_catalog = new QmlCatalog(std::move(attempt->catalog), this);
         m_progress = attempt->progress.release();
         m_progress->setParent(this);
         m_status = Status::Ready;

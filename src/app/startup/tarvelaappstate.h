@@ -11,7 +11,7 @@
 
 class AssetBundle;
 class Catalog;
-#include "coursecatalog.h"
+#include "qmlcatalog.h"
 #include "learningprogress.h"
 
 // Start-up of the application: runs the "catalog" and "preferences" phases
@@ -22,7 +22,7 @@ class TarvelaAppState : public QObject, public QQmlParserStatus
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
-    Q_PROPERTY(CourseCatalog *catalog READ catalog NOTIFY statusChanged)
+    Q_PROPERTY(QmlCatalog *catalog READ catalog NOTIFY statusChanged)
     Q_PROPERTY(LearningProgress *progress READ progress NOTIFY statusChanged)
     Q_PROPERTY(int attempts READ attempts NOTIFY attemptsChanged)
 
@@ -43,7 +43,7 @@ public:
     static void setDefaultLoaders(CatalogLoader catalog, ProgressLoader progress);
 
     Status status() const { return m_status; }
-    CourseCatalog *catalog() const { return m_catalog; }
+    QmlCatalog *catalog() const { return m_catalog; }
     LearningProgress *progress() const { return m_progress; }
     int attempts() const { return m_attempts; }
 
@@ -68,6 +68,6 @@ private:
     int m_attempts = 0;
     bool m_started = false;
     std::shared_ptr<Attempt> m_current;
-    CourseCatalog *m_catalog = nullptr;
+    QmlCatalog *m_catalog = nullptr;
     LearningProgress *m_progress = nullptr;
 };

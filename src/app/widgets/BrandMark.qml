@@ -17,6 +17,6 @@ Item {
         width: mark.size
         height: mark.size
         radius: 0.2 * mark.size
-        source: BundleAssets.url("assets/branding/app-icon-1024.png")
+        source: Assets.url("assets/branding/app-icon-1024.png")
     }
 }

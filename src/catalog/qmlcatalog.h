@@ -8,15 +8,16 @@
 
 #include <memory>
 
-// The loaded catalog as QML sees it: shared, read-only, for the whole run.
-class CourseCatalog : public QObject
+// QML's handle on the loaded Catalog (the type "Catalog" in QML): shared,
+// read-only, for the whole run.
+class QmlCatalog : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
+    QML_NAMED_ELEMENT(Catalog)
     QML_UNCREATABLE("The catalog is loaded at start-up")
     Q_PROPERTY(QVariantList sections READ sections CONSTANT)
 public:
-    explicit CourseCatalog(std::shared_ptr<const Catalog> catalog, QObject *parent = nullptr);
+    explicit QmlCatalog(std::shared_ptr<const Catalog> catalog, QObject *parent = nullptr);
 
     const Catalog &catalog() const { return *m_catalog; }
     QVariantList sections() const;

@@ -1,4 +1,4 @@
-#include "bundleassets.h"
+#include "qmlassets.h"
 
 namespace {
 std::shared_ptr<AssetBundle> &current()
@@ -8,17 +8,17 @@ std::shared_ptr<AssetBundle> &current()
 }
 } // namespace
 
-void BundleAssets::setBundle(std::shared_ptr<AssetBundle> bundle)
+void QmlAssets::setBundle(std::shared_ptr<AssetBundle> bundle)
 {
     current() = std::move(bundle);
 }
 
-std::shared_ptr<AssetBundle> BundleAssets::bundle()
+std::shared_ptr<AssetBundle> QmlAssets::bundle()
 {
     return current();
 }
 
-QUrl BundleAssets::url(const QString &assetPath) const
+QUrl QmlAssets::url(const QString &assetPath) const
 {
     if (!current())
         return {};

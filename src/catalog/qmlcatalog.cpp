@@ -1,11 +1,11 @@
-#include "coursecatalog.h"
+#include "qmlcatalog.h"
 
-CourseCatalog::CourseCatalog(std::shared_ptr<const Catalog> catalog, QObject *parent)
+QmlCatalog::QmlCatalog(std::shared_ptr<const Catalog> catalog, QObject *parent)
     : QObject(parent), m_catalog(std::move(catalog))
 {
 }
 
-QVariantList CourseCatalog::sections() const
+QVariantList QmlCatalog::sections() const
 {
     QVariantList list;
     list.reserve(m_catalog->sections().size());
@@ -14,7 +14,7 @@ QVariantList CourseCatalog::sections() const
     return list;
 }
 
-QVariant CourseCatalog::lessonById(const QString &id) const
+QVariant QmlCatalog::lessonById(const QString &id) const
 {
     const Lesson *lesson = m_catalog->lessonById(id);
     return QVariant::fromValue(lesson ? *lesson : Lesson{});

@@ -3,9 +3,10 @@
 #include <QObject>
 #include <QtQmlIntegration>
 
-// The interface strings for QML: every call names its language, so a
-// binding that passes the store's language re-evaluates when it changes.
-class StringTable : public QObject
+// QML's access to AppStrings (the singleton "Strings"): every call names
+// its language, so a binding that passes the store's language re-evaluates
+// when it changes.
+class QmlStrings : public QObject
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(Strings)

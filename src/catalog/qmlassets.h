@@ -8,11 +8,12 @@
 
 #include <memory>
 
-// Asset paths to file URLs for QML, resolved inside the run's bundle.
-class BundleAssets : public QObject
+// QML's access to the run's AssetBundle (the singleton "Assets"): asset
+// paths to file URLs, resolved inside the bundle.
+class QmlAssets : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
+    QML_NAMED_ELEMENT(Assets)
     QML_SINGLETON
 public:
     using QObject::QObject;
