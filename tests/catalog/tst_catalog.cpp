@@ -1,4 +1,5 @@
 #include "catalog.h"
+#include "jsonerror.h"
 #include "failonexception.h"
 
 #include <QTest>
@@ -85,6 +86,9 @@ private slots:
     void duplicateMembersKeepTheLast();
     void lessonsInCatalogOrder();
     void lessonById();
+    void lenientStrings();
+    void stopEndsTheParse();
+    void manyLocalizedEntries();
 };
 
 void TestCatalog::failures_data()
@@ -655,3 +659,54 @@ void TestCatalog::lessonById()
 
 QTEST_GUILESS_MAIN(TestCatalog)
 #include "tst_catalog.moc"
+
+// Lone surrogate escapes are valid JSON: they read as U+FFFD, in values and
+// in keys, and a surrogate pair still reads as its character.
+void TestCatalog::lenientStrings()
+{
+    failOnException([&] {
+        const Catalog catalog = Catalog::fromJsonText(
+            "{\"sections\":[{\"id\":\"a\\ud800b\",\"title\":{\"\\udc00\":\"x\\ud83d\\ude00\"},\"kind\":\"\\ud83d\"}]}");
+        QCOMPARE(catalog.sections().size(), 1);
+        const CourseSection &section = catalog.sections().first();
+        QCOMPARE(section.id, QStringLiteral("a\ufffdb"));
+        QCOMPARE(section.kind, QStringLiteral("\ufffd"));
+        QCOMPARE(section.title.texts().first().first, QStringLiteral("\ufffd"));
+        QCOMPARE(section.title.texts().first().second, QStringLiteral("x\U0001F600"));
+    });
+    // A bad escape next to a lone surrogate is still bad JSON.
+    QVERIFY_THROWS_EXCEPTION(CatalogError, Catalog::fromJsonText("{\"sections\":[{\"id\":\"\\ud800\\q\"}]}"));
+}
+
+// A requested stop ends the parse with JsonReadStopped, not with a catalog
+// error, and at any size.
+void TestCatalog::stopEndsTheParse()
+{
+    QByteArray json = R"({"sections":[)";
+    for (int i = 0; i < 2000; ++i)
+        json += (i ? "," : "") + QByteArray(R"({"id":"s","title":{"ar":"a","en":"b"}})");
+    json += "]}";
+    std::stop_source stop;
+    failOnException([&] { QCOMPARE(Catalog::fromJsonText(json, stop.get_token()).sections().size(), 2000); });
+    stop.request_stop();
+    QVERIFY_THROWS_EXCEPTION(JsonReadStopped, Catalog::fromJsonText(json, stop.get_token()));
+}
+
+// Repeated languages keep their first place and last text, also past the
+// few entries compared directly.
+void TestCatalog::manyLocalizedEntries()
+{
+    QByteArray title = "{";
+    for (int i = 0; i < 40; ++i)
+        title += (i ? "," : "") + QByteArray("\"l") + QByteArray::number(i) + "\":\"t" + QByteArray::number(i) + '"';
+    title += R"(,"l3":"again","l30":"later","l40":"new"})";
+    failOnException([&] {
+        const Catalog catalog = Catalog::fromJsonText(R"({"sections":[{"id":"s","title":)" + title + "}]}");
+        const QList<LocalizedText::Entry> &texts = catalog.sections().first().title.texts();
+        QCOMPARE(texts.size(), 41);
+        QCOMPARE(texts[3], LocalizedText::Entry(QStringLiteral("l3"), QStringLiteral("again")));
+        QCOMPARE(texts[30], LocalizedText::Entry(QStringLiteral("l30"), QStringLiteral("later")));
+        QCOMPARE(texts[40], LocalizedText::Entry(QStringLiteral("l40"), QStringLiteral("new")));
+        QCOMPARE(texts[39], LocalizedText::Entry(QStringLiteral("l39"), QStringLiteral("t39")));
+    });
+}
