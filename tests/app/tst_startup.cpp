@@ -88,7 +88,7 @@ private slots:
         // No loader may still wait when the next test starts.
         m_catalogWaitsFrom = 0;
         m_gate.release(8);
-        QThreadPool::globalInstance()->waitForDone();
+        TarvelaAppState::waitForCatalogLoads();
         m_gate.acquire(m_gate.available());
         m_stderr.reset();
     }
@@ -218,7 +218,7 @@ private slots:
 
         m_gate.release();
         QTRY_COMPARE(state.status(), TarvelaAppState::Status::Ready);
-        QThreadPool::globalInstance()->waitForDone();
+        TarvelaAppState::waitForCatalogLoads();
         QTest::qWait(20);
         QCOMPARE(state.status(), TarvelaAppState::Status::Ready);
         QCOMPARE(seen, (QList<TarvelaAppState::Status>{TarvelaAppState::Status::Retrying,
@@ -282,7 +282,7 @@ private slots:
             QTRY_COMPARE(m_catalogCalls, 1);
         }
         m_gate.release();
-        QThreadPool::globalInstance()->waitForDone();
+        TarvelaAppState::waitForCatalogLoads();
         QTest::qWait(20);
         QCOMPARE(startupLines().size(), 0);
     }

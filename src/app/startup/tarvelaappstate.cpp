@@ -14,7 +14,6 @@
 #include <QThreadPool>
 
 #include <exception>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 
@@ -57,9 +56,20 @@ struct CatalogOutcome
     std::exception_ptr error;
 };
 
-// Catalog parses run one at a time: a superseded parse holds this until it
-// has stopped and freed what it built, so retries never stack up in memory.
-std::mutex catalogParse;
+// Catalog parses run one at a time on one thread of their own: a superseded
+// parse stops and frees what it built before the next begins, and the next
+// reuses the same heap (each thread allocates from an arena of its own), so
+// quick retries never pile up in memory.
+QThreadPool &catalogThread()
+{
+    static QThreadPool pool;
+    static const bool oneThread = [] {
+        pool.setMaxThreadCount(1);
+        return true;
+    }();
+    Q_UNUSED(oneThread);
+    return pool;
+}
 
 void logFailure(const QString &phase, const std::exception_ptr &error)
 {
@@ -83,6 +93,11 @@ TarvelaAppState::~TarvelaAppState()
     // A parse still running has nobody to report to.
     if (m_current)
         m_current->stop.request_stop();
+}
+
+void TarvelaAppState::waitForCatalogLoads()
+{
+    catalogThread().waitForDone();
 }
 
 void TarvelaAppState::setDefaultLoaders(CatalogLoader catalog, ProgressLoader progress)
@@ -121,7 +136,7 @@ void TarvelaAppState::load()
     ++m_attempts;
     emit attemptsChanged();
 
-    // The catalog, the large one, is read and parsed on the thread pool so
+    // The catalog, the large one, is read and parsed on a worker thread so
     // that the loading screen keeps drawing; the store is opened on the UI
     // thread, to which it belongs. A quick failure of one phase does not cut
     // the other short: the outcome waits for both.
@@ -129,10 +144,9 @@ void TarvelaAppState::load()
     QFuture<CatalogOutcome> future = promise->future();
     promise->start();
     const CatalogLoader loader = catalogLoader();
-    QThreadPool::globalInstance()->start([promise, loader, stop = attempt->stop.get_token()] {
+    catalogThread().start([promise, loader, stop = attempt->stop.get_token()] {
         CatalogOutcome outcome;
         try {
-            const std::lock_guard oneAtATime(catalogParse);
             if (stop.stop_requested())
                 throw JsonReadStopped();
             outcome.catalog = loader(stop);

@@ -41,6 +41,8 @@ public:
 
     // Replace the default loaders (the run's bundle and the user's store).
     static void setDefaultLoaders(CatalogLoader catalog, ProgressLoader progress);
+    // Blocks until no catalog loader runs or waits to run.
+    static void waitForCatalogLoads();
 
     Status status() const { return m_status; }
     QmlCatalog *catalog() const { return m_catalog; }
