@@ -421,20 +421,25 @@ struct JsonReader::Frame
     // The current child was entered: leave it before taking the next.
     bool inChild = false;
 
-    static Frame of(JsonReader &reader, od::value &value, od::json_type type)
+    static Frame of(JsonReader &reader, od::object object)
     {
         Frame frame;
-        if (type == od::json_type::object) {
-            frame.isObject = true;
-            od::object object = reader.check(value.get_object());
-            frame.member = reader.check(object.begin());
-            frame.membersEnd = reader.check(object.end());
-        } else {
-            od::array array = reader.check(value.get_array());
-            frame.element = reader.check(array.begin());
-            frame.elementsEnd = reader.check(array.end());
-        }
+        frame.isObject = true;
+        frame.member = reader.check(object.begin());
+        frame.membersEnd = reader.check(object.end());
         return frame;
+    }
+    static Frame of(JsonReader &reader, od::array array)
+    {
+        Frame frame;
+        frame.element = reader.check(array.begin());
+        frame.elementsEnd = reader.check(array.end());
+        return frame;
+    }
+    static Frame of(JsonReader &reader, od::value &value, od::json_type type)
+    {
+        return type == od::json_type::object ? of(reader, reader.check(value.get_object()))
+                                             : of(reader, reader.check(value.get_array()));
     }
     bool atEnd() const { return isObject ? !(member != membersEnd) : !(element != elementsEnd); }
 };
@@ -554,25 +559,14 @@ void JsonReader::walkDocument()
 {
     const od::json_type type = startDocument();
     switch (type) {
-    case od::json_type::object: {
-        Frame frame;
-        frame.isObject = true;
-        od::object object = check(m_document.get_object());
-        frame.member = check(object.begin());
-        frame.membersEnd = check(object.end());
-        walkFrom(std::move(frame));
+    case od::json_type::object:
+        walkFrom(Frame::of(*this, check(m_document.get_object())));
         requireEnd();
         return;
-    }
-    case od::json_type::array: {
-        Frame frame;
-        od::array array = check(m_document.get_array());
-        frame.element = check(array.begin());
-        frame.elementsEnd = check(array.end());
-        walkFrom(std::move(frame));
+    case od::json_type::array:
+        walkFrom(Frame::of(*this, check(m_document.get_array())));
         requireEnd();
         return;
-    }
     default:
         break;
     }
