@@ -66,20 +66,20 @@ void LearningProgress::setLanguage(const QString &language)
     if (!ProgressRecord::isLanguage(language))
         return;
     m_record.language = language;
-    save();
+    save(&LearningProgress::languageChanged);
 }
 
 void LearningProgress::remember(const QString &lessonId)
 {
     m_record.lastLessonId = lessonId;
-    save();
+    save(&LearningProgress::lastLessonIdChanged);
 }
 
 void LearningProgress::toggleFavorite(const QString &lessonId)
 {
     if (!m_record.favorites.remove(lessonId))
         m_record.favorites.insert(lessonId);
-    save();
+    save(&LearningProgress::favoritesChanged);
 }
 
 void LearningProgress::setCompleted(const QString &lessonId, bool isCompleted)
@@ -88,7 +88,7 @@ void LearningProgress::setCompleted(const QString &lessonId, bool isCompleted)
         m_record.completed.insert(lessonId);
     else
         m_record.completed.remove(lessonId);
-    save();
+    save(&LearningProgress::completedChanged);
 }
 
 void LearningProgress::recordQuiz(const QString &pageId, qint64 correct, qint64 total)
@@ -96,7 +96,7 @@ void LearningProgress::recordQuiz(const QString &pageId, qint64 correct, qint64 
     if (total <= 0 || correct < 0 || correct > total)
         return;
     m_record.quizResults.set(pageId, correct, total);
-    save();
+    save(&LearningProgress::quizResultsChanged);
 }
 
 void LearningProgress::flush()
@@ -104,8 +104,9 @@ void LearningProgress::flush()
     m_writer.finish();
 }
 
-void LearningProgress::save()
+void LearningProgress::save(void (LearningProgress::*fieldChanged)())
 {
+    emit (this->*fieldChanged)();
     emit changed();
     // The snapshot is taken now, so quick successive operations each hand
     // over a record holding every change made so far.

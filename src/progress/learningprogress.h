@@ -24,11 +24,13 @@ class LearningProgress : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the start-up")
-    Q_PROPERTY(QString language READ language NOTIFY changed)
-    Q_PROPERTY(QString lastLessonId READ lastLessonId NOTIFY changed)
-    Q_PROPERTY(QStringList completed READ completed NOTIFY changed)
-    Q_PROPERTY(QStringList favorites READ favorites NOTIFY changed)
-    Q_PROPERTY(QVariantList quizResults READ quizResults NOTIFY changed)
+    // Each field has its own signal so that a favourite toggle does not
+    // re-evaluate every text bound to the language; changed() follows each.
+    Q_PROPERTY(QString language READ language NOTIFY languageChanged)
+    Q_PROPERTY(QString lastLessonId READ lastLessonId NOTIFY lastLessonIdChanged)
+    Q_PROPERTY(QStringList completed READ completed NOTIFY completedChanged)
+    Q_PROPERTY(QStringList favorites READ favorites NOTIFY favoritesChanged)
+    Q_PROPERTY(QVariantList quizResults READ quizResults NOTIFY quizResultsChanged)
 public:
     static inline const QString recordKey = QStringLiteral("tarvela.learning.v1");
 
@@ -70,7 +72,13 @@ public:
     Q_INVOKABLE void flush();
 
 signals:
+    // After every operation, once its field's own signal has been emitted.
     void changed();
+    void languageChanged();
+    void lastLessonIdChanged();
+    void completedChanged();
+    void favoritesChanged();
+    void quizResultsChanged();
     // After each finished write; a failed write keeps memory as is. Writes
     // may be fewer than operations: a newer snapshot replaces a waiting one.
     void writeFinished(bool ok);
@@ -78,7 +86,8 @@ signals:
 private:
     LearningProgress(const PreferencesStore &preferences, ProgressRecord record);
 
-    void save();
+    // Emits the field's signal and changed(), then hands the record over.
+    void save(void (LearningProgress::*fieldChanged)());
 
     ProgressRecord m_record;
     bool m_storeWasDamaged = false;

@@ -6,6 +6,7 @@
 #include "qmlcatalog.h"
 #include "learningprogress.h"
 
+#include <QAbstractItemModel>
 #include <QObject>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -34,11 +35,29 @@ private:
     std::unique_ptr<LearningProgress> m_progress;
 };
 
-inline QStringList lessonIds(const QVariantList &lessons)
+// One row of a list model as {role name: value}.
+inline QVariantMap rowOf(const QAbstractItemModel *model, int row)
+{
+    QVariantMap values;
+    const QHash<int, QByteArray> names = model->roleNames();
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        values.insert(QString::fromLatin1(it.value()), model->data(model->index(row, 0), it.key()));
+    return values;
+}
+
+inline QVariantList rowsOf(const QAbstractItemModel *model)
+{
+    QVariantList rows;
+    for (int row = 0; row < model->rowCount(); ++row)
+        rows << rowOf(model, row);
+    return rows;
+}
+
+inline QStringList lessonIds(const QAbstractItemModel *model)
 {
     QStringList ids;
-    for (const QVariant &value : lessons)
-        ids << value.value<Lesson>().id;
+    for (const QVariant &row : rowsOf(model))
+        ids << row.toMap().value(QStringLiteral("lessonId")).toString();
     return ids;
 }
 

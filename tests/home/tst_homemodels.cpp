@@ -59,7 +59,7 @@ struct Browser
 
 QVariantMap card(const CurriculumModel &model, int index)
 {
-    return model.sectionCards().value(index).toMap();
+    return rowOf(const_cast<CurriculumModel &>(model).sections(), index);
 }
 
 } // namespace
@@ -161,25 +161,12 @@ private slots:
         QVERIFY(browser.model.showResults());
         QCOMPARE(lessonIds(browser.model.results()), QStringList{u"a"_s});
         QCOMPARE(browser.model.resultsTitle(), u"Unnamed"_s);
-        QVERIFY(browser.model.sectionChips().value(0).toMap().value(u"selected"_s).toBool());
-        QVERIFY(!browser.model.sectionChips().value(1).toMap().value(u"selected"_s).toBool());
+        QCOMPARE(browser.model.sectionId(), QVariant(u""_s));
 
         browser.model.setSectionId(QVariant());
         QVERIFY(browser.model.showWelcome());
         QVERIFY(!browser.model.showResults());
-        QVERIFY(!browser.model.sectionChips().value(0).toMap().value(u"selected"_s).toBool());
-    }
-
-    void chipsMarkTheChosenSection()
-    {
-        Browser browser;
-        browser.model.setSectionId(u"quran"_s);
-        QStringList selected;
-        for (const QVariant &chip : browser.model.sectionChips()) {
-            if (chip.toMap().value(u"selected"_s).toBool())
-                selected << chip.toMap().value(u"id"_s).toString();
-        }
-        QCOMPARE(selected, QStringList{u"quran"_s});
+        QVERIFY(browser.model.results()->count() == 0);
     }
 
     void welcomeLesson_data()
@@ -240,10 +227,10 @@ private slots:
             browser.store->setCompleted(u"ba"_s, true);
             browser.store->setCompleted(u"fatiha"_s, true);
             browser.store->setCompleted(u"gone"_s, true);
-            QCOMPARE(browser.model.sectionCards().size(), 5);
+            QCOMPARE(browser.model.sections()->count(), 5);
             const QVariantMap c = card(browser.model, index);
-            QTEST(c.value(u"id"_s).toString(), "id");
-            QCOMPARE(c.value(u"index"_s).toInt(), index);
+            QTEST(c.value(u"sectionId"_s).toString(), "id");
+            QCOMPARE(c.value(u"sectionIndex"_s).toInt(), index);
             QTEST(c.value(u"number"_s).toString(), "number");
             QTEST(uint(c.value(u"accent"_s).value<QColor>().rgba()), "accent");
             QTEST(c.value(u"icon"_s).toString(), "icon");
@@ -294,7 +281,7 @@ private slots:
         QCOMPARE(browser.model.resultsTitle(), u"Les lettres"_s);
         QCOMPARE(browser.model.resultsDescription(), u"Apprendre les lettres"_s);
         QCOMPARE(card(browser.model, 1).value(u"title"_s).toString(), u"Les mots"_s);
-        QCOMPARE(browser.model.sectionChips().value(0).toMap().value(u"title"_s).toString(), u"Les lettres"_s);
+        QCOMPARE(card(browser.model, 0).value(u"title"_s).toString(), u"Les lettres"_s);
         // No French title: the Arabic one stands in.
         QCOMPARE(card(browser.model, 2).value(u"title"_s).toString(), u"القرآن"_s);
 
@@ -324,7 +311,7 @@ private slots:
     {
         CurriculumModel model;
         model.setQuery(u"a"_s);
-        QVERIFY(model.results().isEmpty());
+        QCOMPARE(model.results()->count(), 0);
         QCOMPARE(model.lessonCount(), 0);
         QVERIFY(!model.welcomeLesson().value<Lesson>().isValid());
     }

@@ -1,5 +1,5 @@
 #include "failonexception.h"
-#include "favoritelessons.h"
+#include "filteredlessons.h"
 #include "homemodeltesting.h"
 #include "progresssummary.h"
 
@@ -100,7 +100,7 @@ private slots:
         summary.store->setCompleted(u"gone"_s, true);
         summary.store->setCompleted(u"a"_s, true);
         QCOMPARE(summary.model.completedCount(), 2);
-        const QVariantList sections = summary.model.sections();
+        const QVariantList sections = rowsOf(summary.model.sections());
         QCOMPARE(sections.size(), 3);
         struct Expected { QString title; int done, total; double ratio; };
         const Expected expected[] = {{u"One"_s, 1, 2, 0.5}, {u"Empty"_s, 0, 0, 0.0}, {u"Two"_s, 1, 3, 1.0 / 3}};
@@ -124,7 +124,7 @@ private slots:
 
         auto rows = [&summary] {
             QStringList out;
-            for (const QVariant &row : summary.model.practiceResults()) {
+            for (const QVariant &row : rowsOf(summary.model.practiceResults())) {
                 const QVariantMap r = row.toMap();
                 out << u"%1|%2|%3/%4"_s.arg(r.value(u"pageId"_s).toString(), r.value(u"title"_s).toString())
                            .arg(r.value(u"correct"_s).toInt())
@@ -142,7 +142,7 @@ private slots:
     {
         Summary summary(kPagesCatalog);
         summary.store->recordQuiz(u"ghost"_s, 1, 2);
-        QVERIFY(summary.model.practiceResults().isEmpty());
+        QCOMPARE(summary.model.practiceResults()->count(), 0);
     }
 
     void completedLessonsInCatalogOrder()
@@ -167,18 +167,18 @@ private slots:
         FavoriteLessons favorites;
         favorites.setCatalog(catalog.get());
         favorites.setProgress(store.get());
-        QVERIFY(favorites.lessons().isEmpty());
+        QCOMPARE(favorites.count(), 0);
 
         for (const QString &id : {u"e"_s, u"gone"_s, u"a"_s})
             store->toggleFavorite(id);
-        QCOMPARE(lessonIds(favorites.lessons()), (QStringList{u"a"_s, u"e"_s}));
+        QCOMPARE(lessonIds(&favorites), (QStringList{u"a"_s, u"e"_s}));
 
         // Unmarking the last one empties the list before anything else runs.
-        QSignalSpy updated(&favorites, &FavoriteLessons::updated);
+        QSignalSpy removed(&favorites, &QAbstractItemModel::rowsRemoved);
         store->toggleFavorite(u"a"_s);
         store->toggleFavorite(u"e"_s);
-        QCOMPARE(updated.size(), 2);
-        QVERIFY(favorites.lessons().isEmpty());
+        QCOMPARE(removed.size(), 2);
+        QCOMPARE(favorites.count(), 0);
     }
 };
 

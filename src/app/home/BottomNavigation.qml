@@ -14,6 +14,12 @@ Rectangle {
     property int current
     signal selected(int index)
 
+    function focusEntry(index) {
+        const entry = entries.itemAt(Math.max(0, Math.min(entries.count - 1, index)))
+        if (entry)
+            entry.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     objectName: "mobile-navigation"
     implicitHeight: 72
     color: "white"
@@ -29,6 +35,7 @@ Rectangle {
         anchors.fill: parent
         spacing: 0
         Repeater {
+            id: entries
             model: bar.destinations
             AbstractButton {
                 id: item
@@ -44,7 +51,14 @@ Rectangle {
                 Accessible.role: Accessible.PageTab
                 Accessible.name: text
                 Accessible.selected: selected
+                focusPolicy: Qt.StrongFocus
                 Accessible.onPressAction: clicked()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                // Arrows move on screen: mirrored, the entry on the right
+                // is the one before.
+                Keys.onRightPressed: bar.focusEntry(index + (LayoutMirroring.enabled ? -1 : 1))
+                Keys.onLeftPressed: bar.focusEntry(index + (LayoutMirroring.enabled ? 1 : -1))
                 onClicked: bar.selected(index)
 
                 contentItem: Column {
@@ -64,6 +78,7 @@ Rectangle {
                         }
                     }
                     Text {
+                        Accessible.ignored: true
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         elide: Text.ElideRight
@@ -75,8 +90,9 @@ Rectangle {
                 }
                 background: Rectangle {
                     color: "transparent"
+                    radius: 12
                     border.width: item.visualFocus ? 2 : 0
-                    border.color: Theme.accent
+                    border.color: Theme.focusRing
                 }
             }
         }

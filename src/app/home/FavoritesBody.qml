@@ -6,48 +6,72 @@ import Tarvela.Strings
 import Tarvela.Widgets
 
 // The favourites destination: favourite lessons in catalog order.
-Column {
+RowListView {
     id: favoritesBody
     required property Catalog catalog
     required property LearningProgress progress
+    property real bodyWidth: width
     signal openRequested(var lesson)
 
     readonly property string language: progress.language
+    readonly property real bodyX: (width - bodyWidth) / 2
 
-    objectName: "favorites-body"
+    function toggle(row, lessonId) {
+        // Removing the focused row would drop the focus: it moves to the
+        // row that takes its place, or the one before.
+        const hadFocus = itemAtIndex(row) && itemAtIndex(row).activeFocus
+        favoritesBody.progress.toggleFavorite(lessonId)
+        if (hadFocus && !focusRow(Math.min(row, count - 1), true) && focusBefore)
+            focusBefore()
+    }
+
     spacing: 10
-
-    FavoriteLessons {
+    model: FavoriteLessons {
         id: favorites
         catalog: favoritesBody.catalog
         progress: favoritesBody.progress
     }
 
-    AppText {
-        width: parent.width
-        textStyle: "headlineMedium"
-        text: Strings.call(favoritesBody.language, "favorites")
-        Accessible.role: Accessible.Heading
-    }
-    Repeater {
-        model: favorites.lessons
-        LessonTile {
-            required property var modelData
-            required property int index
-            width: favoritesBody.width
-            lesson: modelData
-            number: index + 1
-            progress: favoritesBody.progress
-            onOpenRequested: lesson => favoritesBody.openRequested(lesson)
+    header: Column {
+        x: favoritesBody.bodyX
+        width: favoritesBody.bodyWidth
+        spacing: 10
+        bottomPadding: 10
+        AppText {
+            width: parent.width
+            textStyle: "headlineMedium"
+            text: Strings.call(favoritesBody.language, "favorites")
+            Accessible.role: Accessible.Heading
+        }
+        EmptyState {
+            objectName: "no-favorites"
+            visible: favorites.count === 0
+            topPadding: 24
+            icon: "bookmark_border"
+            title: Strings.call(favoritesBody.language, "noFavorites")
+            body: Strings.call(favoritesBody.language, "noFavoritesBody")
         }
     }
-    EmptyState {
-        objectName: "no-favorites"
-        visible: favorites.lessons.length === 0
-        anchors.horizontalCenter: parent.horizontalCenter
-        topPadding: 24
-        icon: "bookmark_border"
-        title: Strings.call(favoritesBody.language, "noFavorites")
-        body: Strings.call(favoritesBody.language, "noFavoritesBody")
+    footer: Item { height: 48 }
+
+    delegate: LessonTile {
+        required property int index
+        required property var model
+        x: favoritesBody.bodyX
+        width: favoritesBody.bodyWidth
+        lessonId: model.lessonId
+        title: model.title
+        detail: model.detail
+        completed: model.completed
+        favorite: model.favorite
+        number: index + 1
+        language: favoritesBody.language
+        managedFocus: true
+        onOpenRequested: favoritesBody.openRequested(model.lesson)
+        onFavoriteToggled: favoritesBody.toggle(index, model.lessonId)
+        onTabbedPastEnd: favoritesBody.tabFrom(index, true)
+        onBacktabbedPastStart: favoritesBody.tabFrom(index, false)
+        Keys.onDownPressed: favoritesBody.focusRow(index + 1, false)
+        Keys.onUpPressed: favoritesBody.focusRow(index - 1, false)
     }
 }

@@ -35,12 +35,23 @@ Page {
     function selectDestination(index) {
         if (index === destination)
             return
-        scrollOffsets[destination] = content.contentY
+        scrollOffsets[destination] = scrollOffsetOf(content.item)
         destination = index
         const offset = scrollOffsets[index] || 0
         // The new body sizes itself first; then its offset is restored.
-        content.contentY = 0
-        Qt.callLater(() => content.contentY = Math.min(offset, Math.max(0, content.contentHeight - content.height)))
+        Qt.callLater(() => setScrollOffset(content.item, offset))
+    }
+
+    // Offsets are measured from the top of the content, whatever the
+    // view's origin (a list's origin moves with its header).
+    function scrollOffsetOf(view) {
+        return view ? view.contentY - view.originY + view.topMargin : 0
+    }
+    function setScrollOffset(view, offset) {
+        if (!view)
+            return
+        const range = view.contentHeight + view.topMargin + view.bottomMargin - view.height
+        view.contentY = view.originY - view.topMargin + Math.max(0, Math.min(offset, range))
     }
 
     function open(lesson) {
@@ -49,7 +60,45 @@ Page {
     }
 
     function scrollToTop() {
-        content.contentY = 0
+        setScrollOffset(content.item, 0)
+    }
+
+    // Tab order around the content: the header's picker before it, and
+    // after it the bottom bar or, in the wide layout, back to the panel.
+    function focusBeforeContent() {
+        picker.forceActiveFocus(Qt.BacktabFocusReason)
+    }
+    function focusAfterContent() {
+        if (home.wide)
+            sideNavigation.focusEntry(0)
+        else
+            bottomNavigation.focusEntry(0)
+    }
+
+    function focusSearch() {
+        selectDestination(0)
+        Qt.callLater(() => content.item.focusSearch())
+    }
+
+    // Keeps the focused control on screen when Tab or an arrow reaches
+    // one that is scrolled away.
+    function revealFocus() {
+        const view = content.item
+        const focused = home.Window.activeFocusItem
+        if (!view || !focused || !view.contentItem)
+            return
+        let ancestor = focused
+        while (ancestor && ancestor !== view.contentItem)
+            ancestor = ancestor.parent
+        if (!ancestor)
+            return
+        const box = focused.mapToItem(view.contentItem, 0, 0, focused.width, focused.height)
+        const margin = 16
+        if (box.y - margin < view.contentY)
+            view.contentY = Math.max(view.originY - view.topMargin, box.y - margin)
+        else if (box.y + box.height + margin > view.contentY + view.height)
+            view.contentY = Math.min(box.y + box.height + margin - view.height,
+                                     view.originY + view.contentHeight + view.bottomMargin - view.height)
     }
 
     objectName: "learning-home"
@@ -60,11 +109,22 @@ Page {
         LessonScreen {}
     }
 
+    Connections {
+        target: home.Window.window
+        function onActiveFocusItemChanged() { home.revealFocus() }
+    }
+    Shortcut {
+        sequence: StandardKey.Find
+        enabled: home.StackView.status === StackView.Active
+        onActivated: home.focusSearch()
+    }
+
     RowLayout {
         anchors.fill: parent
         spacing: 0
 
         SideNavigation {
+            id: sideNavigation
             visible: home.wide
             Layout.fillHeight: true
             Layout.preferredWidth: 250
@@ -91,46 +151,31 @@ Page {
                     visible: !home.wide
                     size: 38
                 }
-                AppText {
+                HeaderTitle {
                     objectName: "home-title"
                     Layout.fillWidth: true
-                    textStyle: "titleLarge"
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
                     text: Strings.call(home.language, home.wide ? home.destinations[home.destination].key : "app")
-                    Accessible.role: Accessible.Heading
                 }
                 LanguagePicker {
+                    id: picker
                     progress: home.progress
                 }
             }
 
-            Flickable {
+            Loader {
                 id: content
-                objectName: "destination-" + home.destination
+                objectName: "destination-loader"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                clip: true
-                contentWidth: width
-                contentHeight: body.height + 48
-                boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: ScrollBar {}
-
                 readonly property real bodyWidth: Math.min(width - 2 * (home.wide ? 32 : 16), 1240)
-
-                Loader {
-                    id: body
-                    objectName: "destination-body"
-                    x: (content.width - width) / 2
-                    y: 16
-                    width: content.bodyWidth
-                    sourceComponent: [curriculum, favorites, progressBody, resources][home.destination] || curriculum
-                }
+                sourceComponent: [curriculum, favorites, progressBody, resources][home.destination] || curriculum
+                onLoaded: item.objectName = "destination-" + home.destination
             }
         }
     }
 
     footer: BottomNavigation {
+        id: bottomNavigation
         visible: !home.wide
         language: home.language
         destinations: home.destinations
@@ -143,8 +188,11 @@ Page {
         Curriculum {
             catalog: home.catalog
             progress: home.progress
+            bodyWidth: content.bodyWidth
+            topMargin: 16
             query: home.query
             sectionId: home.sectionId
+            focusAfter: home.focusAfterContent
             onQueryEdited: text => home.query = text
             onSectionChosen: id => home.sectionId = id
             onSectionCardTapped: id => { home.sectionId = id; home.scrollToTop() }
@@ -156,22 +204,36 @@ Page {
         FavoritesBody {
             catalog: home.catalog
             progress: home.progress
+            bodyWidth: content.bodyWidth
+            topMargin: 16
+            focusBefore: home.focusBeforeContent
+            focusAfter: home.focusAfterContent
             onOpenRequested: lesson => home.open(lesson)
         }
     }
     Component {
         id: progressBody
-        ProgressScreen {
-            catalog: home.catalog
-            progress: home.progress
-            onOpenRequested: lesson => home.open(lesson)
+        DestinationPage {
+            bodyWidth: content.bodyWidth
+            body: Component {
+                ProgressScreen {
+                    catalog: home.catalog
+                    progress: home.progress
+                    onOpenRequested: lesson => home.open(lesson)
+                }
+            }
         }
     }
     Component {
         id: resources
-        ResourcesScreen {
-            language: home.language
-            onMessageRequested: text => snackBar.show(text)
+        DestinationPage {
+            bodyWidth: content.bodyWidth
+            body: Component {
+                ResourcesScreen {
+                    language: home.language
+                    onMessageRequested: text => snackBar.show(text)
+                }
+            }
         }
     }
 

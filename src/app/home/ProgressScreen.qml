@@ -61,8 +61,12 @@ Column {
                     strokeWidth: 8
                     color: Theme.accent
                     trackColor: Theme.beige
+                    Accessible.role: Accessible.ProgressBar
+                    Accessible.name: Strings.call(screen.language, "progressTitle")
+                    Accessible.description: percent.text
                 }
                 AppText {
+                    id: percent
                     objectName: "progress-percent"
                     anchors.centerIn: parent
                     textStyle: "titleLarge"
@@ -91,8 +95,14 @@ Column {
     Repeater {
         model: summary.sections
         Column {
-            required property var modelData
-            objectName: "progress-section-" + modelData.id
+            id: sectionBlock
+            required property string sectionId
+            required property string title
+            required property int done
+            required property int total
+            required property real ratio
+            readonly property string count: done + " / " + total
+            objectName: "progress-section-" + sectionId
             width: screen.width
             spacing: 6
             RowLayout {
@@ -100,19 +110,23 @@ Column {
                 AppText {
                     Layout.fillWidth: true
                     textStyle: "titleMedium"
-                    text: modelData.title
+                    text: sectionBlock.title
                 }
                 Text {
                     objectName: "progress-section-count"
-                    text: modelData.done + " / " + modelData.total
+                    text: sectionBlock.count
                     color: Theme.accent
                     font.pixelSize: 14
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
             }
             ProgressLine {
                 width: parent.width
                 height: 7
-                value: modelData.ratio
+                value: sectionBlock.ratio
+                name: sectionBlock.title
+                Accessible.description: sectionBlock.count
             }
         }
     }
@@ -126,7 +140,7 @@ Column {
     }
     AppText {
         objectName: "no-practice"
-        visible: summary.practiceResults.length === 0
+        visible: summary.practiceResults.count === 0
         width: parent.width
         color: Theme.mutedText
         text: Strings.call(screen.language, "noPractice")
@@ -134,12 +148,20 @@ Column {
     Repeater {
         model: summary.practiceResults
         Rectangle {
-            required property var modelData
-            objectName: "practice-" + modelData.pageId
+            id: practiceCard
+            required property string pageId
+            required property string title
+            required property var correct
+            required property var total
+            readonly property string score: correct + " / " + total
+            objectName: "practice-" + pageId
             width: screen.width
             height: practiceRow.implicitHeight + 24
             radius: 12
             color: "white"
+            // One entry for screen readers: the page, what the figure is, the figure.
+            Accessible.role: Accessible.StaticText
+            Accessible.name: title + ", " + Strings.call(screen.language, "quizScore") + ": " + score
             RowLayout {
                 id: practiceRow
                 x: 16
@@ -156,20 +178,23 @@ Column {
                     AppText {
                         Layout.fillWidth: true
                         textStyle: "bodyLarge"
-                        text: modelData.title
+                        text: practiceCard.title
+                        Accessible.ignored: true
                     }
                     AppText {
                         Layout.fillWidth: true
                         color: Theme.mutedText
                         text: Strings.call(screen.language, "quizScore")
+                        Accessible.ignored: true
                     }
                 }
                 Text {
                     objectName: "practice-score"
-                    text: modelData.correct + " / " + modelData.total
+                    text: practiceCard.score
                     color: Theme.accent
                     font.pixelSize: 15
                     font.weight: Font.Bold
+                    Accessible.ignored: true
                 }
             }
         }
@@ -177,7 +202,7 @@ Column {
 
     AppText {
         objectName: "finished-heading"
-        visible: summary.completedLessons.length > 0
+        visible: summary.completedLessons.count > 0
         width: parent.width
         topPadding: 10
         textStyle: "titleLarge"
@@ -187,13 +212,18 @@ Column {
     Repeater {
         model: summary.completedLessons
         LessonTile {
-            required property var modelData
             required property int index
+            required property var model
             width: screen.width
-            lesson: modelData
+            lessonId: model.lessonId
+            title: model.title
+            detail: model.detail
+            completed: model.completed
+            favorite: model.favorite
             number: index + 1
-            progress: screen.progress
-            onOpenRequested: lesson => screen.openRequested(lesson)
+            language: screen.language
+            onOpenRequested: screen.openRequested(model.lesson)
+            onFavoriteToggled: screen.progress.toggleFavorite(model.lessonId)
         }
     }
 }

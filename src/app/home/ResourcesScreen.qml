@@ -48,17 +48,20 @@ Column {
             width: screen.width
             padding: 16
             text: Strings.call(screen.language, modelData.key)
+            focusPolicy: Qt.StrongFocus
             Accessible.role: Accessible.Link
             Accessible.name: text
             Accessible.description: host.text
             Accessible.onPressAction: clicked()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             onClicked: opener.open(modelData.address)
 
             background: Rectangle {
                 radius: 18
                 color: link.down ? Theme.surfaceContainerLow : "white"
                 border.width: link.visualFocus ? 2 : 1
-                border.color: link.visualFocus ? Theme.accent : Theme.cardBorder
+                border.color: link.visualFocus ? Theme.focusRing : Theme.cardBorder
             }
             contentItem: RowLayout {
                 spacing: 16
@@ -79,6 +82,7 @@ Column {
                         Layout.fillWidth: true
                         textStyle: "bodyLarge"
                         text: link.text
+                        Accessible.ignored: true
                     }
                     Text {
                         id: host
@@ -89,6 +93,7 @@ Column {
                         font.pixelSize: 14
                         // Host names read left to right in every language.
                         LayoutMirroring.enabled: false
+                        Accessible.ignored: true
                         horizontalAlignment: screen.LayoutMirroring.enabled ? Text.AlignRight : Text.AlignLeft
                     }
                 }
@@ -130,5 +135,7 @@ Column {
         font.pixelSize: 12
         horizontalAlignment: Text.AlignLeft
         text: Strings.call(screen.language, "contentCredit")
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 }

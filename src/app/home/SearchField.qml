@@ -6,7 +6,8 @@ import Tarvela.Theme
 import Tarvela.Widgets
 
 // The lesson search: filled white, rounded, with a clear button while it
-// holds text. Every edit is reported at once.
+// holds text. Every change is reported at once, whether typed, pasted or
+// set by a screen reader through the accessibility interface.
 TextField {
     id: field
     property string language
@@ -26,7 +27,8 @@ TextField {
     topPadding: 17
     bottomPadding: 17
     Accessible.name: placeholderText
-    onTextEdited: edited(text)
+    Accessible.searchEdit: true
+    onTextChanged: edited(text)
 
     background: Rectangle {
         implicitHeight: 56
@@ -52,11 +54,14 @@ TextField {
         anchors.right: parent.right
         anchors.rightMargin: 6
         anchors.verticalCenter: parent.verticalCenter
+        focusPolicy: Qt.StrongFocus
         ToolTip.visible: hovered
         ToolTip.text: Strings.call(field.language, "clearSearch")
         ToolTip.delay: 500
         Accessible.name: Strings.call(field.language, "clearSearch")
         Accessible.onPressAction: clicked()
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
         contentItem: Icon {
             name: "close"
             size: 22
@@ -64,7 +69,8 @@ TextField {
         }
         onClicked: {
             field.clear()
-            field.edited("")
+            field.forceActiveFocus(Qt.OtherFocusReason)
         }
+        FocusRing { controlRadius: 20; gap: 0 }
     }
 }

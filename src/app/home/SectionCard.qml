@@ -9,24 +9,32 @@ import Tarvela.Widgets
 // One section of the grid: icon, number, title, description, count, bar.
 AbstractButton {
     id: card
-    // {id, index, title, description, total, done, icon, iconOutlined, accent, number}
+    // A row of the section model: {sectionId, sectionIndex, title,
+    // description, total, done, ratio, icon, iconOutlined, accent, number}
     property var section
     property string language
+    readonly property bool hasSection: !!section
+    readonly property color accent: hasSection ? section.accent : Theme.accent
+    readonly property string fraction: hasSection && section.done >= 1 ? section.done + " / " + section.total : ""
 
-    objectName: "section-" + section.id
+    objectName: hasSection ? "section-" + section.sectionId : ""
     implicitHeight: Math.max(238, column.implicitHeight + topPadding + bottomPadding)
     padding: 20
     hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button
-    Accessible.name: section.title
-    Accessible.description: lessonsLabel.text
+    Accessible.name: hasSection ? section.title : ""
+    Accessible.description: [lessonsLabel.text, fraction, hasSection ? section.description : ""]
+        .filter(part => part !== "").join(" · ")
     Accessible.onPressAction: clicked()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     background: Rectangle {
         radius: 20
         color: card.down ? Theme.surfaceContainerLow : "white"
         border.width: card.visualFocus ? 2 : 1
-        border.color: card.visualFocus ? Theme.accent : Theme.cardBorder
+        border.color: card.visualFocus ? Theme.focusRing : Theme.cardBorder
     }
 
     contentItem: ColumnLayout {
@@ -39,36 +47,38 @@ AbstractButton {
                 Layout.preferredWidth: 48
                 Layout.preferredHeight: 48
                 radius: 12
-                color: Qt.rgba(card.section.accent.r, card.section.accent.g, card.section.accent.b, 0.10)
+                color: Qt.rgba(card.accent.r, card.accent.g, card.accent.b, 0.10)
                 Icon {
                     objectName: "section-icon"
                     anchors.centerIn: parent
-                    name: card.section.icon
-                    outlined: card.section.iconOutlined
-                    color: card.section.accent
+                    name: card.hasSection ? card.section.icon : ""
+                    outlined: card.hasSection && card.section.iconOutlined
+                    color: card.accent
                 }
             }
             Item { Layout.fillWidth: true }
             Text {
                 objectName: "section-number"
-                text: card.section.number
+                text: card.hasSection ? card.section.number : ""
                 font.pixelSize: 20
                 font.weight: Font.Bold
-                color: Qt.rgba(card.section.accent.r, card.section.accent.g, card.section.accent.b, 0.60)
+                color: Qt.rgba(card.accent.r, card.accent.g, card.accent.b, 0.60)
+                Accessible.ignored: true
             }
         }
         AppText {
             objectName: "section-title"
             Layout.fillWidth: true
             textStyle: "titleMedium"
-            text: card.section.title
+            text: card.hasSection ? card.section.title : ""
             maximumLineCount: 2
             elide: Text.ElideRight
+            Accessible.ignored: true
         }
         Text {
             objectName: "section-description"
             Layout.fillWidth: true
-            text: card.section.description
+            text: card.hasSection ? card.section.description : ""
             font.pixelSize: 12
             lineHeightMode: Text.FixedHeight
             lineHeight: Math.round(12 * 1.8)
@@ -77,6 +87,7 @@ AbstractButton {
             maximumLineCount: 2
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignLeft
+            Accessible.ignored: true
         }
         Item { Layout.fillHeight: true }
         RowLayout {
@@ -85,18 +96,20 @@ AbstractButton {
             Text {
                 id: lessonsLabel
                 Layout.fillWidth: true
-                text: Strings.number(card.language, "lessonCount", card.section.total)
+                text: card.hasSection ? Strings.number(card.language, "lessonCount", card.section.total) : ""
                 font.pixelSize: 12
                 font.weight: Font.Bold
                 color: Theme.accent
                 horizontalAlignment: Text.AlignLeft
+                Accessible.ignored: true
             }
             Text {
                 objectName: "section-fraction"
-                visible: card.section.done >= 1
-                text: card.section.done + " / " + card.section.total
+                visible: card.fraction !== ""
+                text: card.fraction
                 font.pixelSize: 12
                 color: Theme.mutedText
+                Accessible.ignored: true
             }
             Icon {
                 name: "arrow_forward"
@@ -108,8 +121,9 @@ AbstractButton {
             objectName: "section-bar"
             Layout.fillWidth: true
             Layout.preferredHeight: 4
-            value: card.section.total > 0 ? card.section.done / card.section.total : 0
-            barColor: card.section.accent
+            value: card.hasSection ? card.section.ratio : 0
+            barColor: card.accent
+            name: card.hasSection ? card.section.title : ""
         }
     }
 }

@@ -13,6 +13,12 @@ Rectangle {
     property int current
     signal selected(int index)
 
+    function focusEntry(index) {
+        const entry = entries.itemAt(Math.max(0, Math.min(entries.count - 1, index)))
+        if (entry)
+            entry.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     objectName: "desktop-navigation"
     color: "white"
 
@@ -47,6 +53,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 textStyle: "headlineMedium"
                 text: Strings.call(panel.language, "app")
+                Accessible.role: Accessible.Heading
             }
             Text {
                 objectName: "brand-subtitle"
@@ -56,9 +63,12 @@ Rectangle {
                 font.pixelSize: 12
                 color: Theme.mutedText
                 text: Strings.call(panel.language, "brandSubtitle")
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             Item { width: 1; height: 18 }
             Repeater {
+                id: entries
                 model: panel.destinations
                 NavigationEntry {
                     required property var modelData
@@ -70,6 +80,8 @@ Rectangle {
                     text: Strings.call(panel.language, modelData.key)
                     selected: panel.current === index
                     onClicked: panel.selected(index)
+                    onFocusNext: panel.focusEntry(index + 1)
+                    onFocusPrevious: panel.focusEntry(index - 1)
                 }
             }
             Item { width: 1; height: 24 }

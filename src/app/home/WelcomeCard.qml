@@ -61,6 +61,8 @@ Item {
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
                 text: Strings.call(card.language, "heroBody")
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             FilledButton {
                 objectName: "continue-lesson"
@@ -70,6 +72,7 @@ Item {
                 fillColor: "#F5B83D"
                 textColor: Theme.textColor
                 boldLabel: true
+                focusRingColor: Theme.focusRingOnDark
                 text: Strings.call(card.language, card.hasLastLesson ? "continue" : "begin")
                 onClicked: card.openRequested(card.lesson)
             }
@@ -82,6 +85,8 @@ Item {
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
                 text: card.hasLesson ? Strings.call(card.language, "lastLesson") + ": " + card.lesson.titleIn(card.language) : ""
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
 

@@ -1,10 +1,9 @@
 #include "curriculummodel.h"
 
 #include "appstrings.h"
-#include "qmlcatalog.h"
 #include "learningprogress.h"
 #include "lessonsearch.h"
-#include "sectionstyle.h"
+#include "qmlcatalog.h"
 
 #include <QSet>
 
@@ -15,20 +14,37 @@ void CurriculumModel::setCatalog(QmlCatalog *catalog)
     if (catalog == m_catalog)
         return;
     m_catalog = catalog;
+    // Rows point into the catalog: drop them before it changes.
+    m_results.setLessons({});
+    m_sections.setCatalog(catalogData());
     emit inputsChanged();
-    recompute();
+    recountCatalog();
+    recountCompleted();
+    chooseWelcomeLesson();
+    refilter();
 }
 
 void CurriculumModel::setProgress(LearningProgress *progress)
 {
     if (progress == m_progress)
         return;
-    disconnect(m_progressConnection);
+    for (const auto &connection : std::as_const(m_progressConnections))
+        disconnect(connection);
+    m_progressConnections.clear();
     m_progress = progress;
-    if (progress)
-        m_progressConnection = connect(progress, &LearningProgress::changed, this, &CurriculumModel::recompute);
+    m_results.setProgress(progress);
+    m_sections.setProgress(progress);
+    if (progress) {
+        m_progressConnections = {
+            connect(progress, &LearningProgress::completedChanged, this, &CurriculumModel::recountCompleted),
+            connect(progress, &LearningProgress::lastLessonIdChanged, this, &CurriculumModel::chooseWelcomeLesson),
+            connect(progress, &LearningProgress::languageChanged, this, &CurriculumModel::retitle),
+        };
+    }
     emit inputsChanged();
-    recompute();
+    recountCompleted();
+    chooseWelcomeLesson();
+    retitle();
 }
 
 void CurriculumModel::setQuery(const QString &query)
@@ -37,7 +53,7 @@ void CurriculumModel::setQuery(const QString &query)
         return;
     m_query = query;
     emit inputsChanged();
-    recompute();
+    refilter();
 }
 
 void CurriculumModel::setSectionId(const QVariant &sectionId)
@@ -51,87 +67,89 @@ void CurriculumModel::setSectionId(const QVariant &sectionId)
         return;
     m_sectionId = normalized;
     emit inputsChanged();
-    recompute();
+    refilter();
 }
 
-void CurriculumModel::recompute()
+QString CurriculumModel::language() const
+{
+    return m_progress ? m_progress->language() : QStringLiteral("ar");
+}
+
+void CurriculumModel::refilter()
 {
     LessonMatcher matcher(m_query);
     m_normalizedQuery = matcher.normalizedQuery();
-    m_results.clear();
+    QList<const Lesson *> matches;
+    if (const Catalog *catalog = catalogData(); catalog && showResults()) {
+        const QString chosen = hasSectionFilter() ? m_sectionId.toString() : QString();
+        for (const CourseSection &section : catalog->sections()) {
+            if (hasSectionFilter() && section.id != chosen)
+                continue;
+            for (const Lesson &lesson : section.lessons)
+                if (matcher.matches(lesson))
+                    matches.append(&lesson);
+        }
+    }
+    m_results.setLessons(matches);
+    retitle();
+}
+
+void CurriculumModel::retitle()
+{
     m_resultsTitle.clear();
     m_resultsDescription.clear();
-    m_welcomeLesson = QVariant::fromValue(Lesson{});
-    m_hasLastLesson = false;
-    m_lessonCount = m_videoCount = m_completeCount = 0;
-    m_sectionCards.clear();
-    m_sectionChips.clear();
-
-    if (!m_catalog || !m_progress) {
-        emit updated();
-        return;
+    const QString language = this->language();
+    if (!m_normalizedQuery.isEmpty()) {
+        m_resultsTitle = AppStrings(language).call(QStringLiteral("results"));
+    } else if (const Catalog *catalog = catalogData(); catalog && hasSectionFilter()) {
+        // The first section with the chosen id, as the filter sees it.
+        for (const CourseSection &section : catalog->sections()) {
+            if (section.id == m_sectionId.toString()) {
+                m_resultsTitle = section.title.inLanguage(language);
+                m_resultsDescription = section.description.inLanguage(language);
+                break;
+            }
+        }
     }
-    const Catalog &catalog = m_catalog->catalog();
-    const QString language = m_progress->language();
-    const QStringList completed = m_progress->completed();
-    const QSet<QString> completedSet(completed.cbegin(), completed.cend());
+    emit updated();
+}
 
-    // Welcome offer: the remembered lesson, else the first one.
-    if (const Lesson *last = catalog.lessonById(m_progress->lastLessonIdOptional())) {
-        m_welcomeLesson = QVariant::fromValue(*last);
-        m_hasLastLesson = true;
-    } else if (auto lessons = catalog.lessons(); lessons.begin() != lessons.end()) {
-        m_welcomeLesson = QVariant::fromValue(*lessons.begin());
-    }
-
-    // Statistics; one video file used by several lessons counts once.
+void CurriculumModel::recountCatalog()
+{
+    m_lessonCount = 0;
     QSet<QString> videoAssets;
-    for (const Lesson &lesson : catalog.lessons()) {
-        ++m_lessonCount;
-        if (completedSet.contains(lesson.id))
-            ++m_completeCount;
-        for (const LessonVideo &video : lesson.videos)
-            videoAssets.insert(video.asset);
+    if (const Catalog *catalog = catalogData()) {
+        for (const Lesson &lesson : catalog->lessons()) {
+            ++m_lessonCount;
+            // One video file used by several lessons counts once.
+            for (const LessonVideo &video : lesson.videos)
+                videoAssets.insert(video.asset);
+        }
     }
     m_videoCount = int(videoAssets.size());
+}
 
-    const QString chosen = hasSectionFilter() ? m_sectionId.toString() : QString();
-    int index = 0;
-    for (const CourseSection &section : catalog.sections()) {
-        int done = 0;
-        for (const Lesson &lesson : section.lessons)
-            done += completedSet.contains(lesson.id) ? 1 : 0;
-        const auto icon = SectionStyle::iconFor(section.kind);
-        const QString title = section.title.inLanguage(language);
-        m_sectionCards.append(QVariantMap{
-            {QStringLiteral("id"), section.id},
-            {QStringLiteral("index"), index},
-            {QStringLiteral("title"), title},
-            {QStringLiteral("description"), section.description.inLanguage(language)},
-            {QStringLiteral("total"), int(section.lessons.size())},
-            {QStringLiteral("done"), done},
-            {QStringLiteral("icon"), icon.name},
-            {QStringLiteral("iconOutlined"), icon.outlined},
-            {QStringLiteral("accent"), SectionStyle::accentFor(index)},
-            {QStringLiteral("number"), SectionStyle::numberLabel(index)},
-        });
-        m_sectionChips.append(QVariantMap{{QStringLiteral("id"), section.id},
-                                          {QStringLiteral("title"), title},
-                                          {QStringLiteral("selected"), hasSectionFilter() && section.id == chosen}});
-        ++index;
+void CurriculumModel::recountCompleted()
+{
+    m_completeCount = 0;
+    if (const Catalog *catalog = catalogData(); catalog && m_progress)
+        for (const Lesson &lesson : catalog->lessons())
+            m_completeCount += m_progress->isCompleted(lesson.id) ? 1 : 0;
+    emit updated();
+}
 
-        if (!showResults() || (hasSectionFilter() && section.id != chosen))
-            continue;
-        if (m_resultsTitle.isEmpty() && m_normalizedQuery.isEmpty()) {
-            m_resultsTitle = title;
-            m_resultsDescription = section.description.inLanguage(language);
-        }
-        for (const Lesson &lesson : section.lessons) {
-            if (matcher.matches(lesson))
-                m_results.append(QVariant::fromValue(lesson));
+void CurriculumModel::chooseWelcomeLesson()
+{
+    // The remembered lesson, else the first one.
+    m_welcomeLesson = QVariant::fromValue(Lesson{});
+    m_hasLastLesson = false;
+    if (const Catalog *catalog = catalogData(); catalog && m_progress) {
+        if (const Lesson *last = catalog->lessonById(m_progress->lastLessonIdOptional())) {
+            m_welcomeLesson = QVariant::fromValue(*last);
+            m_hasLastLesson = true;
+        } else if (auto lessons = catalog->lessons(); lessons.begin() != lessons.end()) {
+            m_welcomeLesson = QVariant::fromValue(*lessons.begin());
         }
     }
-    if (!m_normalizedQuery.isEmpty())
-        m_resultsTitle = AppStrings(language).call(QStringLiteral("results"));
     emit updated();
 }

@@ -7,10 +7,13 @@
 
 #include "qmlcatalog.h"
 #include "learningprogress.h"
+#include "lessonlistmodel.h"
+#include "sectionlistmodel.h"
 
 // What the curriculum destination shows for the current search text,
-// section filter and progress: welcome offer, statistics, section cards and
-// the filtered lessons. Recomputed whenever an input or the store changes.
+// section filter and progress: welcome offer, statistics, the sections and
+// the matching lessons. The search runs again only when the query, the
+// filter or the catalog changes; store changes update counts and rows.
 class CurriculumModel : public QObject
 {
     Q_OBJECT
@@ -24,7 +27,7 @@ class CurriculumModel : public QObject
     Q_PROPERTY(QString normalizedQuery READ normalizedQuery NOTIFY updated)
     Q_PROPERTY(bool showWelcome READ showWelcome NOTIFY updated)
     Q_PROPERTY(bool showResults READ showResults NOTIFY updated)
-    Q_PROPERTY(QVariantList results READ results NOTIFY updated)
+    Q_PROPERTY(LessonListModel *results READ results CONSTANT)
     Q_PROPERTY(QString resultsTitle READ resultsTitle NOTIFY updated)
     Q_PROPERTY(QString resultsDescription READ resultsDescription NOTIFY updated)
     Q_PROPERTY(QVariant welcomeLesson READ welcomeLesson NOTIFY updated)
@@ -32,8 +35,7 @@ class CurriculumModel : public QObject
     Q_PROPERTY(int lessonCount READ lessonCount NOTIFY updated)
     Q_PROPERTY(int videoCount READ videoCount NOTIFY updated)
     Q_PROPERTY(int completeCount READ completeCount NOTIFY updated)
-    Q_PROPERTY(QVariantList sectionCards READ sectionCards NOTIFY updated)
-    Q_PROPERTY(QVariantList sectionChips READ sectionChips NOTIFY updated)
+    Q_PROPERTY(SectionListModel *sections READ sections CONSTANT)
 
 public:
     explicit CurriculumModel(QObject *parent = nullptr);
@@ -50,7 +52,7 @@ public:
     QString normalizedQuery() const { return m_normalizedQuery; }
     bool showWelcome() const { return m_query.isEmpty() && !hasSectionFilter(); }
     bool showResults() const { return !m_normalizedQuery.isEmpty() || hasSectionFilter(); }
-    QVariantList results() const { return m_results; }
+    LessonListModel *results() { return &m_results; }
     QString resultsTitle() const { return m_resultsTitle; }
     QString resultsDescription() const { return m_resultsDescription; }
     QVariant welcomeLesson() const { return m_welcomeLesson; }
@@ -58,8 +60,7 @@ public:
     int lessonCount() const { return m_lessonCount; }
     int videoCount() const { return m_videoCount; }
     int completeCount() const { return m_completeCount; }
-    QVariantList sectionCards() const { return m_sectionCards; }
-    QVariantList sectionChips() const { return m_sectionChips; }
+    SectionListModel *sections() { return &m_sections; }
 
 signals:
     void inputsChanged();
@@ -67,16 +68,24 @@ signals:
 
 private:
     bool hasSectionFilter() const { return !m_sectionId.isNull() && m_sectionId.isValid(); }
-    void recompute();
+    const Catalog *catalogData() const { return m_catalog ? &m_catalog->catalog() : nullptr; }
+    QString language() const;
+    // Each input change redoes only what depends on it.
+    void refilter();
+    void retitle();
+    void recountCatalog();
+    void recountCompleted();
+    void chooseWelcomeLesson();
 
     QPointer<QmlCatalog> m_catalog;
     QPointer<LearningProgress> m_progress;
-    QMetaObject::Connection m_progressConnection;
+    QList<QMetaObject::Connection> m_progressConnections;
     QString m_query;
     QVariant m_sectionId;
 
+    LessonListModel m_results;
+    SectionListModel m_sections;
     QString m_normalizedQuery;
-    QVariantList m_results;
     QString m_resultsTitle;
     QString m_resultsDescription;
     QVariant m_welcomeLesson;
@@ -84,6 +93,4 @@ private:
     int m_lessonCount = 0;
     int m_videoCount = 0;
     int m_completeCount = 0;
-    QVariantList m_sectionCards;
-    QVariantList m_sectionChips;
 };

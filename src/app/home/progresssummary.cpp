@@ -3,9 +3,6 @@
 #include "qmlcatalog.h"
 #include "learningprogress.h"
 
-#include <QHash>
-#include <QSet>
-
 ProgressSummary::ProgressSummary(QObject *parent) : QObject(parent) {}
 
 void ProgressSummary::setCatalog(QmlCatalog *catalog)
@@ -13,8 +10,12 @@ void ProgressSummary::setCatalog(QmlCatalog *catalog)
     if (catalog == m_catalog)
         return;
     m_catalog = catalog;
+    const Catalog *data = catalog ? &catalog->catalog() : nullptr;
+    m_sections.setCatalog(data);
+    m_practiceResults.setCatalog(data);
+    m_completedLessons.setCatalog(catalog);
     emit inputsChanged();
-    recompute();
+    recount();
 }
 
 void ProgressSummary::setProgress(LearningProgress *progress)
@@ -23,10 +24,13 @@ void ProgressSummary::setProgress(LearningProgress *progress)
         return;
     disconnect(m_progressConnection);
     m_progress = progress;
+    m_sections.setProgress(progress);
+    m_practiceResults.setProgress(progress);
+    m_completedLessons.setProgress(progress);
     if (progress)
-        m_progressConnection = connect(progress, &LearningProgress::changed, this, &ProgressSummary::recompute);
+        m_progressConnection = connect(progress, &LearningProgress::completedChanged, this, &ProgressSummary::recount);
     emit inputsChanged();
-    recompute();
+    recount();
 }
 
 int ProgressSummary::percentOf(int done, int total)
@@ -38,58 +42,16 @@ int ProgressSummary::percentOf(int done, int total)
     return int((qint64(done) * 200 + total) / (qint64(total) * 2));
 }
 
-void ProgressSummary::recompute()
+void ProgressSummary::recount()
 {
-    m_ratio = 0;
     m_lessonCount = m_completedCount = 0;
-    m_sections.clear();
-    m_practiceResults.clear();
-    m_completedLessons.clear();
     if (m_catalog && m_progress) {
-        const Catalog &catalog = m_catalog->catalog();
-        const QString language = m_progress->language();
-        const QStringList completed = m_progress->completed();
-        const QSet<QString> completedSet(completed.cbegin(), completed.cend());
-
-        // Later pages stand for an id that several pages share.
-        QHash<QString, const LessonPage *> pages;
-        for (const Lesson &lesson : catalog.lessons()) {
+        for (const Lesson &lesson : m_catalog->catalog().lessons()) {
             ++m_lessonCount;
-            if (completedSet.contains(lesson.id)) {
-                ++m_completedCount;
-                m_completedLessons.append(QVariant::fromValue(lesson));
-            }
-            for (const LessonPage &page : lesson.pages)
-                pages.insert(page.id, &page);
-        }
-        m_ratio = m_lessonCount > 0 ? double(m_completedCount) / m_lessonCount : 0.0;
-
-        for (const CourseSection &section : catalog.sections()) {
-            int done = 0;
-            for (const Lesson &lesson : section.lessons)
-                done += completedSet.contains(lesson.id) ? 1 : 0;
-            const int total = int(section.lessons.size());
-            m_sections.append(QVariantMap{
-                {QStringLiteral("id"), section.id},
-                {QStringLiteral("title"), section.title.inLanguage(language)},
-                {QStringLiteral("done"), done},
-                {QStringLiteral("total"), total},
-                {QStringLiteral("ratio"), total > 0 ? double(done) / total : 0.0},
-            });
-        }
-
-        for (const auto &result : m_progress->quizResultList()) {
-            const LessonPage *page = pages.value(result.pageId);
-            if (!page)
-                continue;
-            m_practiceResults.append(QVariantMap{
-                {QStringLiteral("pageId"), result.pageId},
-                {QStringLiteral("title"), page->title.inLanguage(language)},
-                {QStringLiteral("correct"), result.correct},
-                {QStringLiteral("total"), result.total},
-            });
+            m_completedCount += m_progress->isCompleted(lesson.id) ? 1 : 0;
         }
     }
+    m_ratio = m_lessonCount > 0 ? double(m_completedCount) / m_lessonCount : 0.0;
     m_percent = percentOf(m_completedCount, m_lessonCount);
     emit updated();
 }

@@ -7,6 +7,9 @@
 
 #include "qmlcatalog.h"
 #include "learningprogress.h"
+#include "filteredlessons.h"
+#include "practiceresultmodel.h"
+#include "sectionlistmodel.h"
 
 // The progress destination's figures: completion against the catalog, per
 // section, the practice results of pages the catalog has, completed lessons.
@@ -20,9 +23,9 @@ class ProgressSummary : public QObject
     Q_PROPERTY(int percent READ percent NOTIFY updated)
     Q_PROPERTY(int lessonCount READ lessonCount NOTIFY updated)
     Q_PROPERTY(int completedCount READ completedCount NOTIFY updated)
-    Q_PROPERTY(QVariantList sections READ sections NOTIFY updated)
-    Q_PROPERTY(QVariantList practiceResults READ practiceResults NOTIFY updated)
-    Q_PROPERTY(QVariantList completedLessons READ completedLessons NOTIFY updated)
+    Q_PROPERTY(SectionListModel *sections READ sections CONSTANT)
+    Q_PROPERTY(PracticeResultModel *practiceResults READ practiceResults CONSTANT)
+    Q_PROPERTY(CompletedLessons *completedLessons READ completedLessons CONSTANT)
 
 public:
     explicit ProgressSummary(QObject *parent = nullptr);
@@ -36,9 +39,9 @@ public:
     int percent() const { return m_percent; }
     int lessonCount() const { return m_lessonCount; }
     int completedCount() const { return m_completedCount; }
-    QVariantList sections() const { return m_sections; }
-    QVariantList practiceResults() const { return m_practiceResults; }
-    QVariantList completedLessons() const { return m_completedLessons; }
+    SectionListModel *sections() { return &m_sections; }
+    PracticeResultModel *practiceResults() { return &m_practiceResults; }
+    CompletedLessons *completedLessons() { return &m_completedLessons; }
 
     // done / total as a percentage rounded to the nearest integer, halves
     // away from zero; 0 without lessons.
@@ -49,16 +52,16 @@ signals:
     void updated();
 
 private:
-    void recompute();
+    void recount();
 
     QPointer<QmlCatalog> m_catalog;
     QPointer<LearningProgress> m_progress;
     QMetaObject::Connection m_progressConnection;
+    SectionListModel m_sections;
+    PracticeResultModel m_practiceResults;
+    CompletedLessons m_completedLessons;
     double m_ratio = 0;
     int m_percent = 0;
     int m_lessonCount = 0;
     int m_completedCount = 0;
-    QVariantList m_sections;
-    QVariantList m_practiceResults;
-    QVariantList m_completedLessons;
 };

@@ -14,8 +14,22 @@ Page {
     required property LearningProgress progress
     readonly property string language: progress.language
 
+    function back() {
+        if (screen.StackView.view && screen.StackView.status === StackView.Active)
+            screen.StackView.view.pop()
+    }
+
     objectName: "lesson-screen"
     background: Rectangle { color: Theme.scaffoldBackground }
+
+    // Escape and Alt+Left (the desktop's "back") leave the lesson.
+    Shortcut {
+        sequences: [StandardKey.Back, "Escape"]
+        enabled: screen.StackView.status === StackView.Active
+        onActivated: screen.back()
+    }
+    // The first Tab after opening lands on the way back.
+    Component.onCompleted: backButton.forceActiveFocus(Qt.OtherFocusReason)
 
     header: ToolBar {
         Material.background: Theme.appBarBackground
@@ -25,9 +39,13 @@ Page {
             anchors.leftMargin: 8
             anchors.rightMargin: 8
             ToolButton {
+                id: backButton
                 objectName: "lesson-back"
+                focusPolicy: Qt.StrongFocus
                 Accessible.name: Strings.call(screen.language, "back")
                 Accessible.onPressAction: clicked()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
                 ToolTip.visible: hovered
                 ToolTip.text: Strings.call(screen.language, "back")
                 contentItem: Icon {
@@ -35,14 +53,12 @@ Page {
                     mirrorInRtl: true
                     color: Theme.textColor
                 }
-                onClicked: screen.StackView.view.pop()
+                onClicked: screen.back()
+                FocusRing { controlRadius: 20; gap: 0 }
             }
-            AppText {
+            HeaderTitle {
                 objectName: "lesson-title"
                 Layout.fillWidth: true
-                textStyle: "titleLarge"
-                elide: Text.ElideRight
-                maximumLineCount: 1
                 text: screen.lesson.titleIn(screen.language)
             }
             LanguagePicker {
@@ -66,11 +82,10 @@ Page {
                 textStyle: "bodyLarge"
                 text: screen.lesson.summaryIn(screen.language)
             }
-            Text {
+            AppText {
                 Layout.fillWidth: true
                 text: LessonText.detailLine(screen.lesson, screen.language)
                 color: Theme.mutedText
-                horizontalAlignment: Text.AlignLeft
             }
         }
     }

@@ -1,5 +1,8 @@
 #include "theme.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 QVariantMap style(int size, int weight, double lineHeight)
 {
@@ -33,4 +36,16 @@ QVariantMap Theme::textStyles() const
 QStringList Theme::fontFamilies() const
 {
     return {QStringLiteral("TarvelaArabic"), QStringLiteral("Roboto")};
+}
+
+double Theme::contrastRatio(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &color) {
+        const auto channel = [](double value) {
+            return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }

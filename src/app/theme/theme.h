@@ -43,6 +43,9 @@ class Theme : public QObject
     Q_PROPERTY(QColor mutedText READ mutedText CONSTANT)
     Q_PROPERTY(QColor paleGreen READ paleGreen CONSTANT)
     Q_PROPERTY(QColor beige READ beige CONSTANT)
+    // Keyboard focus rings: on the light surfaces, and on the dark welcome banner.
+    Q_PROPERTY(QColor focusRing READ primary CONSTANT)
+    Q_PROPERTY(QColor focusRingOnDark READ focusRingOnDark CONSTANT)
 
     // name -> {size, weight, lineHeight}
     Q_PROPERTY(QVariantMap textStyles READ textStyles CONSTANT)
@@ -78,6 +81,9 @@ public:
     QColor mutedText() const { return QColor::fromRgba(0xFF6B7772); }
     QColor paleGreen() const { return QColor::fromRgba(0xFFE2F0E7); }
     QColor beige() const { return QColor::fromRgba(0xFFF5F2E9); }
+    QColor focusRingOnDark() const { return QColor::fromRgba(0xFFF3D58B); }
+    // WCAG contrast ratio of two opaque colours, 1 to 21.
+    Q_INVOKABLE static double contrastRatio(const QColor &a, const QColor &b);
 
     QVariantMap textStyles() const;
     QStringList fontFamilies() const;

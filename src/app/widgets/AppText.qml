@@ -2,7 +2,9 @@ import QtQuick
 import Tarvela.Widgets
 import Tarvela.Theme
 
-// Text in one of the theme's text styles.
+// Text in one of the theme's text styles. Screen readers read it as static
+// text (or a heading, when a screen says so); texts inside a control set
+// Accessible.ignored, since the control's own name says them.
 Text {
     property string textStyle: "bodyMedium"
     readonly property var styleValues: Theme.textStyles[textStyle] || Theme.textStyles.bodyMedium
@@ -17,4 +19,6 @@ Text {
     wrapMode: Text.Wrap
     // Aligned by the interface direction, like the rest of the layout.
     horizontalAlignment: Text.AlignLeft
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
 }

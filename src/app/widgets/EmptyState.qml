@@ -2,7 +2,9 @@ import QtQuick
 import Tarvela.Widgets
 import Tarvela.Theme
 
-// A centred badge, title, body and optional action.
+// A centred badge, title, body and optional action. When it appears (or its
+// texts change while shown) screen readers are told, so a learner who
+// searches hears that nothing matched.
 Column {
     id: emptyState
     property string icon
@@ -13,6 +15,17 @@ Column {
 
     spacing: 12
     width: parent ? parent.width : 480
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: title + ". " + body
+
+    function announce() {
+        if (visible)
+            Announcer.announce(emptyState)
+    }
+    onVisibleChanged: announce()
+    onTitleChanged: Qt.callLater(announce)
+    onBodyChanged: Qt.callLater(announce)
+    Component.onCompleted: Qt.callLater(announce)
 
     Rectangle {
         anchors.horizontalCenter: parent.horizontalCenter
@@ -20,6 +33,7 @@ Column {
         height: 76
         radius: 38
         color: Theme.paleGreen
+        Accessible.ignored: true
         Icon {
             anchors.centerIn: parent
             name: emptyState.icon
@@ -33,6 +47,7 @@ Column {
         horizontalAlignment: Text.AlignHCenter
         textStyle: "titleLarge"
         text: emptyState.title
+        Accessible.role: Accessible.Heading
     }
     AppText {
         objectName: "empty-state-body"

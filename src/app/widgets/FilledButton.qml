@@ -15,8 +15,14 @@ Button {
     rightPadding: 22
     topPadding: 17
     bottomPadding: 17
+    // Set on dark backgrounds, where the default ring would not show.
+    property color focusRingColor: Theme.focusRing
+
+    focusPolicy: Qt.StrongFocus
     Accessible.name: text
     Accessible.onPressAction: clicked()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     contentItem: Row {
         spacing: 8
@@ -40,7 +46,10 @@ Button {
         radius: 14
         color: button.down ? Qt.darker(button.fillColor, 1.15)
                            : button.hovered ? Qt.lighter(button.fillColor, 1.08) : button.fillColor
-        border.width: button.visualFocus ? 2 : 0
-        border.color: Theme.textColor
+        FocusRing {
+            control: button
+            controlRadius: 14
+            border.color: button.focusRingColor
+        }
     }
 }

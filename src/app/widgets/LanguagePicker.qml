@@ -21,13 +21,17 @@ Button {
     flat: true
     leftPadding: 12
     rightPadding: 12
-    ToolTip.visible: hovered
+    focusPolicy: Qt.StrongFocus
+    // Never drawn over its own open menu.
+    ToolTip.visible: hovered && !menu.visible
     ToolTip.text: Strings.call(language, "language")
     ToolTip.delay: 500
     Accessible.role: Accessible.ComboBox
     Accessible.name: Strings.call(language, "language")
     Accessible.description: faceName.text
     Accessible.onPressAction: openMenu()
+    Keys.onReturnPressed: openMenu()
+    Keys.onEnterPressed: openMenu()
 
     onClicked: openMenu()
 
@@ -45,6 +49,7 @@ Button {
             font.pixelSize: 14
             color: Theme.textColor
             anchors.verticalCenter: parent.verticalCenter
+            Accessible.ignored: true
         }
         Icon {
             name: "keyboard_arrow_down"
@@ -53,6 +58,7 @@ Button {
             anchors.verticalCenter: parent.verticalCenter
         }
     }
+    FocusRing { control: picker; controlRadius: 18; gap: 0 }
 
     Menu {
         id: menu
@@ -65,6 +71,7 @@ Button {
                 { value: "en", label: "English" }
             ]
             MenuItem {
+                id: option
                 required property var modelData
                 objectName: "language-option-" + modelData.value
                 text: modelData.label
@@ -72,7 +79,23 @@ Button {
                 LayoutMirroring.enabled: modelData.value === "ar"
                 LayoutMirroring.childrenInherit: true
                 Accessible.name: modelData.label
+                Accessible.checkable: true
+                Accessible.checked: modelData.value === picker.language
+                // A press from a screen reader or Enter chooses like a
+                // click: the menu closes on triggered().
+                Accessible.onPressAction: triggered()
+                Keys.onReturnPressed: triggered()
+                Keys.onEnterPressed: triggered()
                 onTriggered: picker.progress.setLanguage(modelData.value)
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.margins: 2
+                    radius: 4
+                    color: "transparent"
+                    border.width: 2
+                    border.color: Theme.focusRing
+                    visible: option.highlighted && option.visualFocus
+                }
             }
         }
     }

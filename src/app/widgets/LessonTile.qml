@@ -6,33 +6,52 @@ import Tarvela.Strings
 import Tarvela.Widgets
 
 // One lesson row: number or completed badge, title and detail, favourite.
+// Lists give it a row of their lesson model; the row itself keeps nothing.
 AbstractButton {
     id: tile
-    required property var lesson
-    required property int number
-    required property var progress
-    signal openRequested(var lesson)
+    required property string lessonId
+    property string title
+    property string detail
+    property int number: 1
+    property bool completed: false
+    property bool favorite: false
+    property string language: "ar"
+    signal openRequested()
+    signal favoriteToggled()
+    // Lists that create rows lazily move focus between rows themselves:
+    // they set managedFocus and follow these two signals.
+    property bool managedFocus: false
+    signal tabbedPastEnd()
+    signal backtabbedPastStart()
 
-    readonly property string language: progress.language
-    readonly property bool completed: progress.completed.indexOf(lesson.id) >= 0
-    readonly property bool favorite: progress.favorites.indexOf(lesson.id) >= 0
+    function focusFirst() { tile.forceActiveFocus(Qt.TabFocusReason) }
+    function focusLast() { favoriteButton.forceActiveFocus(Qt.TabFocusReason) }
 
-    objectName: "lesson-" + lesson.id
+    objectName: "lesson-" + lessonId
     implicitHeight: Math.max(74, row.implicitHeight + 24)
     padding: 12
     leftPadding: 14
     rightPadding: 8
     hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button
-    Accessible.name: lesson.titleIn(language)
-    Accessible.description: detail.text
-    Accessible.onPressAction: tile.openRequested(tile.lesson)
-    onClicked: tile.openRequested(tile.lesson)
+    Accessible.name: title
+    Accessible.description: (completed ? Strings.call(language, "completed") + " · " : "") + detail
+    Accessible.onPressAction: tile.openRequested()
+    onClicked: tile.openRequested()
+    Keys.onReturnPressed: tile.openRequested()
+    Keys.onEnterPressed: tile.openRequested()
+    Keys.onTabPressed: event => favoriteButton.forceActiveFocus(Qt.TabFocusReason)
+    Keys.onBacktabPressed: event => {
+        event.accepted = tile.managedFocus
+        if (tile.managedFocus)
+            tile.backtabbedPastStart()
+    }
 
     background: Rectangle {
         radius: 17
         color: tile.down ? Theme.surfaceContainerLow : "white"
-        border.color: tile.visualFocus ? Theme.accent : Theme.cardBorder
+        border.color: tile.visualFocus ? Theme.focusRing : Theme.cardBorder
         border.width: tile.visualFocus ? 2 : 1
     }
 
@@ -63,6 +82,7 @@ AbstractButton {
                 color: Theme.accent
                 font.weight: Font.Bold
                 font.pixelSize: 16
+                Accessible.ignored: true
             }
         }
 
@@ -73,40 +93,63 @@ AbstractButton {
                 objectName: "lesson-title"
                 Layout.fillWidth: true
                 textStyle: "titleMedium"
-                text: tile.lesson.titleIn(tile.language)
+                text: tile.title
                 elide: Text.ElideRight
                 maximumLineCount: 2
+                // The row's own name says it.
+                Accessible.ignored: true
             }
             Text {
-                id: detail
+                id: detailText
                 objectName: "lesson-detail"
                 Layout.fillWidth: true
-                // The line keeps its place when empty.
-                Layout.minimumHeight: 16
-                text: LessonText.detailLine(tile.lesson, tile.language)
+                // The line keeps its place when empty: as tall as a line
+                // holding both scripts, whose fonts differ in height.
+                Layout.preferredHeight: Math.max(implicitHeight, lineProbe.implicitHeight)
+                text: tile.detail
                 color: Theme.mutedText
                 font.pixelSize: 12
                 elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+                Accessible.ignored: true
+                Text {
+                    id: lineProbe
+                    visible: false
+                    text: "Ab \u0628"
+                    font: detailText.font
+                }
             }
         }
 
         ToolButton {
             id: favoriteButton
-            objectName: "favorite-" + tile.lesson.id
+            objectName: "favorite-" + tile.lessonId
             Layout.preferredWidth: 44
             Layout.preferredHeight: 44
+            focusPolicy: Qt.StrongFocus
             readonly property string tip: Strings.call(tile.language, tile.favorite ? "removeFavorite" : "addFavorite")
             ToolTip.visible: hovered
             ToolTip.text: tip
             ToolTip.delay: 500
             Accessible.name: tip
-            Accessible.onPressAction: clicked()
-            onClicked: tile.progress.toggleFavorite(tile.lesson.id)
+            Accessible.checkable: true
+            Accessible.checked: tile.favorite
+            Accessible.onPressAction: tile.favoriteToggled()
+            onClicked: tile.favoriteToggled()
+            Keys.onReturnPressed: tile.favoriteToggled()
+            Keys.onEnterPressed: tile.favoriteToggled()
+            Keys.onTabPressed: event => {
+                event.accepted = tile.managedFocus
+                if (tile.managedFocus)
+                    tile.tabbedPastEnd()
+            }
+            Keys.onBacktabPressed: event => tile.forceActiveFocus(Qt.BacktabFocusReason)
             contentItem: Icon {
                 name: tile.favorite ? "bookmark" : "bookmark_border"
                 color: tile.favorite ? Theme.accent : "#88948E"
                 size: 24
             }
+            FocusRing { controlRadius: 22; gap: 0 }
         }
 
         Icon {

@@ -15,6 +15,8 @@ Popup {
         label.text = message
         open()
         hideTimer.restart()
+        // Shown already: nothing becomes visible, so say it again.
+        Qt.callLater(() => Announcer.announce(label))
     }
 
     objectName: "snack-bar"

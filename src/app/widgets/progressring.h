@@ -13,6 +13,9 @@ class ProgressRing : public QQuickPaintedItem
     Q_PROPERTY(qreal strokeWidth MEMBER m_strokeWidth WRITE setStrokeWidth NOTIFY appearanceChanged)
     Q_PROPERTY(QColor color MEMBER m_color WRITE setColor NOTIFY appearanceChanged)
     Q_PROPERTY(QColor trackColor MEMBER m_trackColor WRITE setTrackColor NOTIFY appearanceChanged)
+    // What screen readers read the value against.
+    Q_PROPERTY(qreal minimumValue READ minimumValue CONSTANT)
+    Q_PROPERTY(qreal maximumValue READ maximumValue CONSTANT)
 public:
     explicit ProgressRing(QQuickItem *parent = nullptr);
 
@@ -20,6 +23,9 @@ public:
     void setStrokeWidth(qreal v) { m_strokeWidth = v; emit appearanceChanged(); update(); }
     void setColor(const QColor &v) { m_color = v; emit appearanceChanged(); update(); }
     void setTrackColor(const QColor &v) { m_trackColor = v; emit appearanceChanged(); update(); }
+
+    qreal minimumValue() const { return 0; }
+    qreal maximumValue() const { return 1; }
 
     void paint(QPainter *painter) override;
 

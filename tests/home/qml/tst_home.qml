@@ -27,12 +27,6 @@ TestCase {
             language: "en"
         }
     }
-    Component {
-        id: gridComponent
-        SectionGrid {
-            language: "en"
-        }
-    }
 
     function makeHome(width, record, catalogJson) {
         const stack = createTemporaryObject(homeStack, testCase, { width: width, height: 800 })
@@ -109,11 +103,11 @@ TestCase {
         const home = makeHome(1200, Catalogs.progressRecord("en"), Catalogs.sections(30))
         const content = findChild(home, "destination-0")
         tryVerify(() => content.contentHeight > content.height + 300)
-        content.contentY = 300
+        home.setScrollOffset(content, 300)
         click(findChild(home, "nav-entry-3"))
-        tryCompare(findChild(home, "destination-3"), "contentY", 0)
+        tryVerify(() => findChild(home, "destination-3") && home.scrollOffsetOf(findChild(home, "destination-3")) === 0)
         click(findChild(home, "nav-entry-0"))
-        tryCompare(findChild(home, "destination-0"), "contentY", 300)
+        tryVerify(() => home.scrollOffsetOf(findChild(home, "destination-0")) === 300)
     }
 
     function test_sideNavigationEntriesAndTexts() {
@@ -136,22 +130,22 @@ TestCase {
             { tag: "1240", width: 1240, columns: 3 }
         ]
     }
+    // The body is the home's width less its margins: 16 a side when
+    // narrow, 32 and the 250 panel when wide.
     function test_gridColumns(data) {
-        const cards = []
-        for (let i = 0; i < 4; ++i)
-            cards.push({ id: "s" + i, index: i, title: "Section " + i, description: "", total: 2, done: 0,
-                         icon: "menu_book", iconOutlined: false, accent: "#177E79", number: "0" + (i + 1) })
-        const grid = createTemporaryObject(gridComponent, testCase, { width: data.width, sections: cards })
-        compare(grid.columnCount, data.columns)
+        const homeWidth = data.width + 2 * 16 < 1040 ? data.width + 2 * 16 : data.width + 2 * 32 + 250
+        const home = makeHome(homeWidth, Catalogs.progressRecord("en"), Catalogs.sections(4))
         const expected = (data.width - (data.columns - 1) * 16) / data.columns
-        const first = findChild(grid, "section-s0")
-        const second = findChild(grid, "section-s1")
+        const first = findChild(home, "section-s0")
+        const second = findChild(home, "section-s1")
         fuzzyCompare(first.width, expected, 0.001)
+        const a = first.mapToItem(home, 0, 0)
+        const b = second.mapToItem(home, 0, 0)
         if (data.columns > 1) {
-            compare(second.y, first.y)
-            fuzzyCompare(second.x - first.x, expected + 16, 0.001)
+            compare(b.y, a.y)
+            fuzzyCompare(b.x - a.x, expected + 16, 0.001)
         } else {
-            fuzzyCompare(second.y - first.y, first.height + 16, 0.001)
+            fuzzyCompare(b.y - a.y, first.height + 16, 0.001)
         }
     }
 
@@ -225,12 +219,12 @@ TestCase {
         verify(visibleChild(home, "clear-search"))
         compare(findChild(home, "results-title").text, "Search results")
         verify(findChild(home, "lesson-l3"))
-        verify(!findChild(home, "lesson-l1"))
+        tryVerify(() => !findChild(home, "lesson-l1"))
         click(findChild(home, "clear-search"))
         compare(home.query, "")
         compare(field.text, "")
         verify(visibleChild(home, "welcome-card"))
-        verify(findChild(home, "section-grid"))
+        verify(visibleChild(home, "section-letters"))
     }
 
     function test_spacesOnlyQueryShowsGrid() {
@@ -240,8 +234,8 @@ TestCase {
         compare(home.query, "  ")
         verify(!visibleChild(home, "welcome-card"))
         verify(visibleChild(home, "clear-search"))
-        verify(findChild(home, "section-grid"))
-        verify(!findChild(home, "curriculum-results"))
+        verify(visibleChild(home, "section-letters"))
+        verify(!visibleChild(home, "curriculum-results"))
     }
 
     function test_sectionFilterAndSearchCombine() {
@@ -251,7 +245,7 @@ TestCase {
         compare(findChild(home, "results-title").text, "Letters")
         compare(findChild(home, "results-description").text, "Meet the letters")
         verify(findChild(home, "lesson-l1") && findChild(home, "lesson-l3"))
-        verify(!findChild(home, "lesson-l4"))
+        tryVerify(() => !findChild(home, "lesson-l4"))
         click(findChild(home, "lesson-search"))
         keyClick("R"); keyClick("e"); keyClick("a"); keyClick("d")
         // "Reading" is in another section: nothing here matches.
@@ -285,16 +279,17 @@ TestCase {
         compare(findChild(findChild(home, "section-words"), "section-icon").name, "fact_check")
         verify(card.height >= 238)
         const content = findChild(home, "destination-0")
-        content.contentY = 120
-        click(card)
+        home.setScrollOffset(content, 60)
+        compare(home.scrollOffsetOf(content), 60)
+        click(findChild(home, "section-letters"))
         compare(home.sectionId, "letters")
-        compare(findChild(home, "destination-0").contentY, 0)
+        compare(home.scrollOffsetOf(findChild(home, "destination-0")), 0)
     }
 
     function test_favoritesInCatalogOrderAndEmptyAtOnce() {
         const home = makeHome(1300, Catalogs.progressRecord("en", [], ["l4", "l1"]))
         click(findChild(home, "nav-entry-1"))
-        const body = findChild(home, "favorites-body")
+        const body = findChild(home, "destination-1")
         const first = findChild(body, "lesson-l1")
         const second = findChild(body, "lesson-l4")
         verify(first.y < second.y)
@@ -302,8 +297,8 @@ TestCase {
         compare(findChild(second, "lesson-number").text, "2")
         verify(!findChild(body, "no-favorites").visible)
         click(findChild(body, "favorite-l1"))
-        mouseClick(findChild(findChild(home, "favorites-body"), "favorite-l4"))
-        verify(findChild(findChild(home, "favorites-body"), "no-favorites").visible)
+        mouseClick(findChild(findChild(home, "destination-1"), "favorite-l4"))
+        verify(findChild(findChild(home, "destination-1"), "no-favorites").visible)
     }
 
     function test_progressPercentages_data() {

@@ -17,6 +17,7 @@ TestCase {
         id: tileComponent
         LessonTile {
             width: 600
+            lessonId: "l1"
         }
     }
     Component {
@@ -38,25 +39,22 @@ TestCase {
     }
     SignalSpy { id: openSpy; signalName: "openRequested" }
     SignalSpy { id: changedSpy; signalName: "changed" }
+    Component { id: spyComponent; SignalSpy {} }
 
     function lessonOf(catalog, id) { return catalog.lessonById(id) }
 
-    function test_tileShowsNumberUntilCompleted() {
-        const catalog = Fixture.catalog(Catalogs.basic)
-        const progress = Fixture.progress()
-        const tile = createTemporaryObject(tileComponent, testCase, { lesson: lessonOf(catalog, "l1"), number: 7, progress: progress })
+    function test_tileShowsNumberOrCompletedBadge() {
+        const tile = createTemporaryObject(tileComponent, testCase, { lessonId: "l1", number: 7, language: "ar" })
         compare(tile.objectName, "lesson-l1")
         const number = findChild(tile, "lesson-number")
         const check = findChild(tile, "lesson-completed-check")
         verify(number.visible)
         compare(number.text, "7")
         verify(!check.visible)
-        progress.setCompleted("l1", true)
+        tile.completed = true
         verify(!number.visible)
         verify(check.visible)
         compare(check.Accessible.name, "مكتمل")
-        progress.setCompleted("l1", false)
-        verify(number.visible)
     }
 
     function test_detailLine_data() {
@@ -69,34 +67,39 @@ TestCase {
     }
     function test_detailLine(data) {
         const catalog = Fixture.catalog(Catalogs.basic)
-        const progress = Fixture.progress(Catalogs.progressRecord(data.language))
-        const tile = createTemporaryObject(tileComponent, testCase, { lesson: lessonOf(catalog, data.id), number: 1, progress: progress })
-        compare(findChild(tile, "lesson-detail").text, data.detail)
-        // An empty line keeps its place in the row.
-        verify(findChild(tile, "lesson-detail").height > 0)
-        compare(findChild(tile, "lesson-title").text, lessonOf(catalog, data.id).titleIn(data.language))
+        compare(LessonText.detailLine(lessonOf(catalog, data.id), data.language), data.detail)
+    }
+
+    // An empty detail line keeps its place: a row without videos or pages
+    // is as tall as one with them, in every script.
+    function test_emptyDetailKeepsRowHeight_data() {
+        return [
+            { tag: "ar", language: "ar", detail: "فيديوهان · صفحة تفاعلية واحدة", title: "الدرس الأوّل" },
+            { tag: "en", language: "en", detail: "2 videos · 1 interactive pages", title: "First lesson" },
+            { tag: "fr", language: "fr", detail: "2 vidéos", title: "Première leçon" }
+        ]
+    }
+    function test_emptyDetailKeepsRowHeight(data) {
+        const full = createTemporaryObject(tileComponent, testCase, { lessonId: "a", title: data.title, detail: data.detail, language: data.language })
+        const empty = createTemporaryObject(tileComponent, testCase, { lessonId: "b", title: data.title, detail: "", language: data.language })
+        compare(empty.height, full.height)
+        compare(findChild(empty, "lesson-detail").height, findChild(full, "lesson-detail").height)
     }
 
     function test_favoriteButtonTogglesWithoutOpening() {
-        const catalog = Fixture.catalog(Catalogs.basic)
-        const progress = Fixture.progress(Catalogs.progressRecord("en"))
-        const tile = createTemporaryObject(tileComponent, testCase, { lesson: lessonOf(catalog, "l2"), number: 1, progress: progress })
+        const tile = createTemporaryObject(tileComponent, testCase, { lessonId: "l2", title: "Second", language: "en" })
+        const toggled = createTemporaryObject(spyComponent, testCase, { target: tile, signalName: "favoriteToggled" })
         openSpy.target = tile
         openSpy.clear()
-        changedSpy.target = progress
-        changedSpy.clear()
         const button = findChild(tile, "favorite-l2")
         compare(button.Accessible.name, "Add to favorites")
         mouseClick(button)
-        compare(progress.favorites, ["l2"])
-        compare(button.Accessible.name, "Remove from favorites")
-        mouseClick(button)
-        compare(progress.favorites, [])
-        compare(changedSpy.count, 2)
+        compare(toggled.count, 1)
         compare(openSpy.count, 0)
+        tile.favorite = true
+        compare(button.Accessible.name, "Remove from favorites")
         mouseClick(tile, 80, tile.height / 2)
         compare(openSpy.count, 1)
-        compare(openSpy.signalArguments[0][0].id, "l2")
     }
 
     function test_pickerSetsLanguageEvenWhenUnchanged() {

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "lessonlistmodel.h"
+#include "qmlcatalog.h"
+
+#include <QPointer>
+#include <QtQmlIntegration>
+
+class LearningProgress;
+
+// The catalog's lessons, in catalog order, that one of the store's sets
+// holds. Follows the store: a lesson added to or taken from the set is one
+// row inserted or removed.
+class FilteredLessons : public LessonListModel
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(QmlCatalog *catalog READ catalog WRITE setCatalog NOTIFY inputsChanged)
+    Q_PROPERTY(LearningProgress *progress READ progress WRITE setProgress NOTIFY inputsChanged)
+public:
+    enum class Set { Favorites, Completed };
+    FilteredLessons(Set set, QObject *parent);
+
+    QmlCatalog *catalog() const { return m_catalog; }
+    void setCatalog(QmlCatalog *catalog);
+    LearningProgress *progress() const { return m_progress; }
+    void setProgress(LearningProgress *progress);
+
+signals:
+    void inputsChanged();
+
+private:
+    void refilter();
+
+    Set m_set;
+    QPointer<QmlCatalog> m_catalog;
+    QPointer<LearningProgress> m_progress;
+    QMetaObject::Connection m_connection;
+};
+
+// The favourite lessons in catalog order, whatever order they were marked in.
+class FavoriteLessons : public FilteredLessons
+{
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    explicit FavoriteLessons(QObject *parent = nullptr) : FilteredLessons(Set::Favorites, parent) {}
+};
+
+// The completed lessons that the catalog has, in catalog order.
+class CompletedLessons : public FilteredLessons
+{
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    explicit CompletedLessons(QObject *parent = nullptr) : FilteredLessons(Set::Completed, parent) {}
+};

@@ -1,0 +1,105 @@
+#include "practiceresultmodel.h"
+
+#include "learningprogress.h"
+
+PracticeResultModel::PracticeResultModel(QObject *parent) : QAbstractListModel(parent) {}
+
+void PracticeResultModel::setCatalog(const Catalog *catalog)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_pages.clear();
+    if (catalog)
+        for (const Lesson &lesson : catalog->lessons())
+            for (const LessonPage &page : lesson.pages)
+                m_pages.insert(page.id, &page);
+    endResetModel();
+    emit countChanged();
+    refresh();
+}
+
+void PracticeResultModel::setProgress(LearningProgress *progress)
+{
+    if (progress == m_progress)
+        return;
+    for (const auto &connection : std::as_const(m_connections))
+        disconnect(connection);
+    m_connections.clear();
+    m_progress = progress;
+    if (progress) {
+        m_connections = {
+            connect(progress, &LearningProgress::quizResultsChanged, this, &PracticeResultModel::refresh),
+            connect(progress, &LearningProgress::languageChanged, this, &PracticeResultModel::refreshTexts),
+        };
+    }
+    refresh();
+}
+
+void PracticeResultModel::refresh()
+{
+    QList<Row> fresh;
+    if (m_progress) {
+        for (const QuizResult &result : m_progress->quizResultList())
+            if (const LessonPage *page = m_pages.value(result.pageId))
+                fresh.append(Row{page, result.correct, result.total});
+    }
+    // The store only replaces scores in place or appends pages, so the old
+    // rows are normally a prefix of the new ones.
+    const bool prefix = fresh.size() >= m_rows.size()
+        && std::equal(m_rows.cbegin(), m_rows.cend(), fresh.cbegin(),
+                      [](const Row &a, const Row &b) { return a.page == b.page; });
+    if (!prefix) {
+        beginResetModel();
+        m_rows = fresh;
+        endResetModel();
+        emit countChanged();
+        return;
+    }
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].correct == fresh[i].correct && m_rows[i].total == fresh[i].total)
+            continue;
+        m_rows[i] = fresh[i];
+        emit dataChanged(index(int(i)), index(int(i)), {CorrectRole, TotalRole});
+    }
+    if (fresh.size() > m_rows.size()) {
+        beginInsertRows({}, int(m_rows.size()), int(fresh.size() - 1));
+        m_rows.append(fresh.mid(m_rows.size()));
+        endInsertRows();
+        emit countChanged();
+    }
+}
+
+void PracticeResultModel::refreshTexts()
+{
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(count() - 1), {TitleRole});
+}
+
+int PracticeResultModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant PracticeResultModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Row &row = m_rows[index.row()];
+    switch (role) {
+    case PageIdRole:
+        return row.page->id;
+    case TitleRole:
+        return row.page->title.inLanguage(m_progress ? m_progress->language() : QStringLiteral("ar"));
+    case CorrectRole:
+        return row.correct;
+    case TotalRole:
+        return row.total;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> PracticeResultModel::roleNames() const
+{
+    return {{PageIdRole, "pageId"}, {TitleRole, "title"}, {CorrectRole, "correct"}, {TotalRole, "total"}};
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "catalog.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QPointer>
+#include <QtQmlIntegration>
+
+class LearningProgress;
+
+// The latest practice score of each page the catalog has, in the store's
+// order. A new score for a page already listed changes that row in place;
+// a first score for another page adds a row.
+class PracticeResultModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Practice results belong to the progress summary")
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+public:
+    enum Role { PageIdRole = Qt::UserRole + 1, TitleRole, CorrectRole, TotalRole };
+
+    explicit PracticeResultModel(QObject *parent = nullptr);
+
+    // The catalog outlives the model.
+    void setCatalog(const Catalog *catalog);
+    void setProgress(LearningProgress *progress);
+
+    int count() const { return int(m_rows.size()); }
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+signals:
+    void countChanged();
+
+private:
+    struct Row
+    {
+        const LessonPage *page = nullptr;
+        qint64 correct = 0;
+        qint64 total = 0;
+    };
+    void refresh();
+    void refreshTexts();
+
+    // Later pages stand for an id that several pages share.
+    QHash<QString, const LessonPage *> m_pages;
+    QPointer<LearningProgress> m_progress;
+    QList<QMetaObject::Connection> m_connections;
+    QList<Row> m_rows;
+};
