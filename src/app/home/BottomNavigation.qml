@@ -13,6 +13,8 @@ Rectangle {
     property var destinations
     property int current
     signal selected(int index)
+    // Shift+Tab on the first entry; the handler accepts the event to take it.
+    signal backtabbedPastStart(var event)
 
     function focusEntry(index) {
         const entry = entries.itemAt(Math.max(0, Math.min(entries.count - 1, index)))
@@ -60,6 +62,11 @@ Rectangle {
                 Keys.onRightPressed: bar.focusEntry(index + (LayoutMirroring.enabled ? -1 : 1))
                 Keys.onLeftPressed: bar.focusEntry(index + (LayoutMirroring.enabled ? 1 : -1))
                 onClicked: bar.selected(index)
+                Keys.onBacktabPressed: event => {
+                    event.accepted = false
+                    if (index === 0)
+                        bar.backtabbedPastStart(event)
+                }
 
                 contentItem: Column {
                     spacing: 4

@@ -19,10 +19,15 @@ RowListView {
     function toggle(row, lessonId) {
         // Removing the focused row would drop the focus: it moves to the
         // row that takes its place, or the one before.
-        const hadFocus = itemAtIndex(row) && itemAtIndex(row).activeFocus
+        const hadFocus = rowHoldsFocus(row)
         favoritesBody.progress.toggleFavorite(lessonId)
-        if (hadFocus && !focusRow(Math.min(row, count - 1), true) && focusBefore)
-            focusBefore()
+        // Once the view has let the removed row go.
+        if (hadFocus) {
+            Qt.callLater(() => {
+                if (!focusRow(Math.min(row, count - 1), true) && focusBefore)
+                    focusBefore()
+            })
+        }
     }
 
     spacing: 10

@@ -68,6 +68,14 @@ Page {
     function focusBeforeContent() {
         picker.forceActiveFocus(Qt.BacktabFocusReason)
     }
+    // Shift+Tab from the first navigation entry: the content's last
+    // control. Pages built whole are last in the focus chain already.
+    function focusContentEnd(event) {
+        const view = content.item
+        event.accepted = !!view && typeof view.focusLastControl === "function"
+        if (event.accepted)
+            view.focusLastControl()
+    }
     function focusAfterContent() {
         if (home.wide)
             sideNavigation.focusEntry(0)
@@ -132,6 +140,7 @@ Page {
             destinations: home.destinations
             current: home.destination
             onSelected: index => home.selectDestination(index)
+            onBacktabbedPastStart: event => home.focusContentEnd(event)
         }
 
         ColumnLayout {
@@ -181,6 +190,7 @@ Page {
         destinations: home.destinations
         current: home.destination
         onSelected: index => home.selectDestination(index)
+        onBacktabbedPastStart: event => home.focusContentEnd(event)
     }
 
     Component {

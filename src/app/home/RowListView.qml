@@ -12,6 +12,9 @@ ListView {
     property var focusAfter: null
 
     function focusRow(row, last) {
+        // Rows removed or inserted just now are laid out only at the next
+        // frame; until then an index may still name the old row.
+        forceLayout()
         if (row < 0 || row >= count)
             return false
         positionViewAtIndex(row, ListView.Contain)
@@ -23,6 +26,21 @@ ListView {
         else
             item.focusFirst()
         return true
+    }
+    // Whether the keyboard focus is on the row or one of its controls.
+    function rowHoldsFocus(row) {
+        const rowItem = itemAtIndex(row)
+        for (let item = Window.activeFocusItem; item; item = item.parent) {
+            if (item === rowItem)
+                return true
+        }
+        return false
+    }
+
+    // Shift+Tab from past the content lands on its last control.
+    function focusLastControl() {
+        if (!focusRow(count - 1, true) && focusBefore)
+            focusBefore()
     }
     function tabFrom(row, forward) {
         if (focusRow(row + (forward ? 1 : -1), !forward))

@@ -12,6 +12,8 @@ Rectangle {
     property var destinations
     property int current
     signal selected(int index)
+    // Shift+Tab on the first entry; the handler accepts the event to take it.
+    signal backtabbedPastStart(var event)
 
     function focusEntry(index) {
         const entry = entries.itemAt(Math.max(0, Math.min(entries.count - 1, index)))
@@ -82,6 +84,11 @@ Rectangle {
                     onClicked: panel.selected(index)
                     onFocusNext: panel.focusEntry(index + 1)
                     onFocusPrevious: panel.focusEntry(index - 1)
+                    Keys.onBacktabPressed: event => {
+                        event.accepted = false
+                        if (index === 0)
+                            panel.backtabbedPastStart(event)
+                    }
                 }
             }
             Item { width: 1; height: 24 }

@@ -38,3 +38,11 @@ function progressRecord(language, completed, favorites, quiz, last) {
     return JSON.stringify({ language: language, lastLessonId: last === undefined ? null : last,
                             completed: completed || [], favorites: favorites || [], quizResults: quiz || {} })
 }
+
+// One section whose title is far wider than a small window.
+var longSection = JSON.stringify({
+    sections: [
+        { id: "long", title: { en: "A section title far too long to stand on one line of a narrow window" },
+          lessons: [ lesson("only", "درس", "Only lesson", {}) ] }
+    ]
+})

@@ -15,7 +15,12 @@ TestCase {
 
     Component {
         id: homeStack
-        StackView {}
+        // Mirrored for Arabic, as the application window does.
+        StackView {
+            property bool rightToLeft: false
+            LayoutMirroring.enabled: rightToLeft
+            LayoutMirroring.childrenInherit: true
+        }
     }
     Component {
         id: homeComponent
@@ -29,7 +34,8 @@ TestCase {
     }
 
     function makeHome(width, record, catalogJson) {
-        const stack = createTemporaryObject(homeStack, testCase, { width: width, height: 800 })
+        const language = record ? JSON.parse(record).language : "ar"
+        const stack = createTemporaryObject(homeStack, testCase, { width: width, height: 800, rightToLeft: language === "ar" })
         const home = homeComponent.createObject(null, {
             catalog: Fixture.catalog(catalogJson || Catalogs.basic),
             progress: Fixture.progress(record || "")
@@ -421,5 +427,224 @@ TestCase {
         compare(findChild(home, "nav-entry-0").text, "Learn")
         verify(findChild(home, "section-chip-letters").checked)
         compare(findChild(home, "section-chip-letters").text, "Letters")
+    }
+
+    // ---- keyboard ----
+
+    function focusedName() {
+        const item = testCase.Window.activeFocusItem
+        return item ? item.objectName : ""
+    }
+    function tabWalk(count, backwards) {
+        const names = []
+        for (let i = 0; i < count; ++i) {
+            // As the platform sends Shift+Tab.
+            if (backwards)
+                keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
+            else
+                keyClick(Qt.Key_Tab)
+            names.push(focusedName())
+        }
+        return names
+    }
+
+    function test_tabWalksTheWideShellInReadingOrder_data() {
+        return [ { tag: "ar", language: "ar" }, { tag: "en", language: "en" } ]
+    }
+    function test_tabWalksTheWideShellInReadingOrder(data) {
+        const home = makeHome(1300, Catalogs.progressRecord(data.language))
+        findChild(home, "nav-entry-0").forceActiveFocus(Qt.TabFocusReason)
+        const forward = ["nav-entry-1", "nav-entry-2", "nav-entry-3", "language-picker", "continue-lesson",
+                         "lesson-search", "section-chip-all", "section-chip-letters", "section-chip-words",
+                         "section-chip-empty", "section-letters", "section-words", "section-empty", "nav-entry-0"]
+        compare(tabWalk(forward.length, false), forward)
+        const backward = forward.slice(0, -1).reverse()
+        compare(tabWalk(backward.length, true), backward)
+        // Every focused control shows a ring, drawn by the control itself.
+        verify(testCase.Window.activeFocusItem.visualFocus)
+    }
+
+    function test_tabReachesTheBottomBarInTheNarrowShell() {
+        const home = makeHome(800, Catalogs.progressRecord("en"))
+        findChild(home, "language-picker").forceActiveFocus(Qt.TabFocusReason)
+        const names = tabWalk(14, false)
+        compare(names.slice(0, 5), ["continue-lesson", "lesson-search", "section-chip-all", "section-chip-letters", "section-chip-words"])
+        const bar = names.indexOf("mobile-nav-0")
+        verify(bar > names.indexOf("section-empty"), names.join(" "))
+        compare(names.slice(bar, bar + 4), ["mobile-nav-0", "mobile-nav-1", "mobile-nav-2", "mobile-nav-3"])
+    }
+
+    function test_enterAndSpaceActivate_data() {
+        return [ { tag: "Enter", key: Qt.Key_Return }, { tag: "keypad Enter", key: Qt.Key_Enter },
+                 { tag: "Space", key: Qt.Key_Space } ]
+    }
+    function test_enterAndSpaceActivate(data) {
+        const home = makeHome(1300, Catalogs.progressRecord("en"))
+        findChild(home, "nav-entry-2").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(data.key)
+        compare(home.destination, 2)
+        findChild(home, "nav-entry-0").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(data.key)
+        compare(home.destination, 0)
+        settle()
+        findChild(home, "section-chip-words").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(data.key)
+        compare(home.sectionId, "words")
+        findChild(home, "section-chip-all").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(data.key)
+        compare(home.sectionId, null)
+        settle()
+        findChild(home, "section-letters").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(data.key)
+        compare(home.sectionId, "letters")
+    }
+
+    // Arrows move on screen: in Arabic the next entry is to the left.
+    function test_arrowsMoveWithinNavigationChipsAndGrid_data() {
+        return [ { tag: "ar", language: "ar", next: Qt.Key_Left, previous: Qt.Key_Right },
+                 { tag: "en", language: "en", next: Qt.Key_Right, previous: Qt.Key_Left } ]
+    }
+    function test_arrowsMoveWithinNavigationChipsAndGrid(data) {
+        const home = makeHome(1300, Catalogs.progressRecord(data.language), Catalogs.sections(7))
+        findChild(home, "nav-entry-0").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Down); keyClick(Qt.Key_Down)
+        compare(focusedName(), "nav-entry-2")
+        keyClick(Qt.Key_Up)
+        compare(focusedName(), "nav-entry-1")
+
+        findChild(home, "section-chip-all").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(data.next)
+        compare(focusedName(), "section-chip-s0")
+        keyClick(data.next)
+        compare(focusedName(), "section-chip-s1")
+        keyClick(data.previous)
+        compare(focusedName(), "section-chip-s0")
+
+        // Three columns: down from the second card is the fifth.
+        findChild(home, "section-s0").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(data.next)
+        compare(focusedName(), "section-s1")
+        keyClick(Qt.Key_Down)
+        compare(focusedName(), "section-s4")
+        keyClick(data.next); keyClick(data.next)
+        compare(focusedName(), "section-s6")
+        keyClick(Qt.Key_Up)
+        compare(focusedName(), "section-s3")
+    }
+
+    function test_arrowsMoveWithinTheBottomBar_data() {
+        return [ { tag: "ar", language: "ar", next: Qt.Key_Left }, { tag: "en", language: "en", next: Qt.Key_Right } ]
+    }
+    function test_arrowsMoveWithinTheBottomBar(data) {
+        const home = makeHome(800, Catalogs.progressRecord(data.language))
+        findChild(home, "mobile-nav-0").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(data.next); keyClick(data.next)
+        compare(focusedName(), "mobile-nav-2")
+        keyClick(Qt.Key_Return)
+        compare(home.destination, 2)
+    }
+
+    function test_ctrlFFocusesTheSearch() {
+        const home = makeHome(1300, Catalogs.progressRecord("en"))
+        findChild(home, "nav-entry-3").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Return)
+        compare(home.destination, 3)
+        keySequence(StandardKey.Find)
+        compare(home.destination, 0)
+        tryCompare(findChild(home, "lesson-search"), "activeFocus", true)
+        keyClick("R"); keyClick("e")
+        compare(home.query, "Re")
+    }
+
+    // The row and its buttons stay when the store changes: focus too.
+    function test_focusStaysOnTheRowAcrossAFavoriteToggle_data() {
+        return [ { tag: "Space", key: Qt.Key_Space }, { tag: "Enter", key: Qt.Key_Return } ]
+    }
+    function test_focusStaysOnTheRowAcrossAFavoriteToggle(data) {
+        const home = makeHome(1300, Catalogs.progressRecord("en"))
+        home.query = "lesson"
+        settle()
+        findChild(home, "lesson-search").forceActiveFocus(Qt.TabFocusReason)
+        let names = []
+        for (let i = 0; i < 20 && focusedName() !== "favorite-l3"; ++i)
+            names = names.concat(tabWalk(1, false))
+        compare(focusedName(), "favorite-l3", names.join(" "))
+        const button = testCase.Window.activeFocusItem
+        keyClick(data.key)
+        compare(home.progress.favorites, ["l3"])
+        verify(testCase.Window.activeFocusItem === button)
+        keyClick(data.key)
+        compare(home.progress.favorites, [])
+        verify(testCase.Window.activeFocusItem === button)
+        // Shift+Tab goes back through the rows in order.
+        compare(tabWalk(3, true), ["lesson-l3", "favorite-l2", "lesson-l2"])
+    }
+
+    // Removing the focused favourite moves focus to the row that takes its place.
+    function test_unfavoritingFromTheListKeepsFocusInTheList() {
+        const home = makeHome(1300, Catalogs.progressRecord("en", [], ["l1", "l3"]))
+        findChild(home, "nav-entry-1").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Return)
+        settle()
+        findChild(home, "favorite-l1").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        compare(home.progress.favorites, ["l3"])
+        tryVerify(() => focusedName() === "favorite-l3", 1000, focusedName())
+    }
+
+    function test_focusedControlIsScrolledIntoView() {
+        const home = makeHome(1300, Catalogs.progressRecord("en"), Catalogs.sections(30))
+        const view = findChild(home, "destination-0")
+        findChild(home, "section-s0").forceActiveFocus(Qt.TabFocusReason)
+        for (let i = 0; i < 24; ++i)
+            keyClick(Qt.Key_Tab)
+        compare(focusedName(), "section-s24")
+        const focused = testCase.Window.activeFocusItem
+        const box = focused.mapToItem(view, 0, 0, focused.width, focused.height)
+        verify(box.y >= 0 && box.y + box.height <= view.height, "card at " + box.y + ".." + (box.y + box.height) + " in " + view.height)
+        // And back up to the search field at the top.
+        findChild(home, "lesson-search").forceActiveFocus(Qt.TabFocusReason)
+        const field = findChild(home, "lesson-search")
+        verify(field.mapToItem(view, 0, 0).y >= 0)
+    }
+
+    function test_escapeAndAltLeftLeaveTheLesson_data() {
+        return [ { tag: "Escape", key: Qt.Key_Escape, modifiers: Qt.NoModifier },
+                 { tag: "Alt+Left", key: Qt.Key_Left, modifiers: Qt.AltModifier } ]
+    }
+    function test_escapeAndAltLeftLeaveTheLesson(data) {
+        const home = makeHome(1300, Catalogs.progressRecord("en"))
+        const stack = home.StackView.view
+        findChild(home, "continue-lesson").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Return)
+        compare(stack.depth, 2)
+        tryCompare(stack, "busy", false)
+        // The way back is the first stop.
+        compare(focusedName(), "lesson-back")
+        keyClick(data.key, data.modifiers)
+        compare(stack.depth, 1)
+    }
+
+    function test_longChipFitsANarrowWindow() {
+        const home = makeHome(360, Catalogs.progressRecord("en"), Catalogs.longSection)
+        const chips = findChild(home, "section-chips")
+        const chip = findChild(home, "section-chip-long")
+        verify(chip.width <= chips.width, chip.width + " > " + chips.width)
+        const label = findChild(chip, "chip-label")
+        verify(label.truncated)
+        const right = chip.mapToItem(home, chip.width, 0).x
+        verify(right <= home.width, "chip ends at " + right)
+    }
+
+    function test_headerTitleCentredWithThePicker_data() {
+        return [ { tag: "ar", language: "ar" }, { tag: "en", language: "en" } ]
+    }
+    function test_headerTitleCentredWithThePicker(data) {
+        const home = makeHome(1300, Catalogs.progressRecord(data.language))
+        const title = findChild(home, "home-title")
+        const picker = findChild(home, "language-picker")
+        const titleMiddle = title.mapToItem(home, 0, title.y === undefined ? 0 : 0).y + (title.height - title.contentHeight) / 2 + title.contentHeight / 2
+        const pickerMiddle = picker.mapToItem(home, 0, 0).y + picker.height / 2
+        verify(Math.abs(titleMiddle - pickerMiddle) <= 2, "title centre " + titleMiddle + ", picker centre " + pickerMiddle)
     }
 }
