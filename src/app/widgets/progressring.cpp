@@ -1,10 +1,14 @@
 #include "progressring.h"
 
+#include "progressaccessibility.h"
+
+#include <QAccessible>
 #include <QPainter>
 
 ProgressRing::ProgressRing(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
+    ProgressAccessibility::install();
 }
 
 void ProgressRing::setValue(qreal v)
@@ -12,6 +16,8 @@ void ProgressRing::setValue(qreal v)
     m_value = std::clamp(v, 0.0, 1.0);
     emit appearanceChanged();
     update();
+    QAccessibleValueChangeEvent event(this, m_value);
+    QAccessible::updateAccessibility(&event);
 }
 
 void ProgressRing::paint(QPainter *painter)
