@@ -141,6 +141,9 @@ TestCase {
     function test_gridColumns(data) {
         const homeWidth = data.width + 2 * 16 < 1040 ? data.width + 2 * 16 : data.width + 2 * 32 + 250
         const home = makeHome(homeWidth, Catalogs.progressRecord("en"), Catalogs.sections(4))
+        // Rows exist only near the screen: bring the grid up.
+        findChild(home, "destination-0").positionViewAtIndex(0, ListView.Beginning)
+        settle()
         const expected = (data.width - (data.columns - 1) * 16) / data.columns
         const first = findChild(home, "section-s0")
         const second = findChild(home, "section-s1")
