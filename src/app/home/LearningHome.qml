@@ -89,24 +89,24 @@ Page {
     }
 
     // Keeps the focused control on screen when Tab or an arrow reaches
-    // one that is scrolled away.
+    // one that is scrolled away, in whichever scrolling area holds it.
     function revealFocus() {
-        const view = content.item
         const focused = home.Window.activeFocusItem
-        if (!view || !focused || !view.contentItem)
-            return
-        let ancestor = focused
-        while (ancestor && ancestor !== view.contentItem)
-            ancestor = ancestor.parent
-        if (!ancestor)
+        let view = null
+        for (let item = focused; item && !view; item = item.parent) {
+            if (item.parent && item.parent.contentItem === item && item.parent.contentY !== undefined)
+                view = item.parent
+        }
+        if (!view)
             return
         const box = focused.mapToItem(view.contentItem, 0, 0, focused.width, focused.height)
         const margin = 16
+        const top = view.originY - view.topMargin
+        const bottom = view.originY + view.contentHeight + view.bottomMargin - view.height
         if (box.y - margin < view.contentY)
-            view.contentY = Math.max(view.originY - view.topMargin, box.y - margin)
+            view.contentY = Math.max(top, box.y - margin)
         else if (box.y + box.height + margin > view.contentY + view.height)
-            view.contentY = Math.min(box.y + box.height + margin - view.height,
-                                     view.originY + view.contentHeight + view.bottomMargin - view.height)
+            view.contentY = Math.max(top, Math.min(bottom, box.y + box.height + margin - view.height))
     }
 
     objectName: "learning-home"

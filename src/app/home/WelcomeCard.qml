@@ -26,8 +26,8 @@ Item {
         anchors.fill: parent
         topRadius: 26
         bottomRadius: 26
-        color: "#0D4F4B"
-        gradientEnd: "#1D8C83"
+        color: Theme.welcomeGradientStart
+        gradientEnd: Theme.welcomeGradientEnd
         mirrored: card.LayoutMirroring.enabled
     }
 

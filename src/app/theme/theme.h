@@ -46,6 +46,9 @@ class Theme : public QObject
     // Keyboard focus rings: on the light surfaces, and on the dark welcome banner.
     Q_PROPERTY(QColor focusRing READ primary CONSTANT)
     Q_PROPERTY(QColor focusRingOnDark READ focusRingOnDark CONSTANT)
+    // The welcome banner's diagonal gradient.
+    Q_PROPERTY(QColor welcomeGradientStart READ welcomeGradientStart CONSTANT)
+    Q_PROPERTY(QColor welcomeGradientEnd READ welcomeGradientEnd CONSTANT)
 
     // name -> {size, weight, lineHeight}
     Q_PROPERTY(QVariantMap textStyles READ textStyles CONSTANT)
@@ -81,7 +84,9 @@ public:
     QColor mutedText() const { return QColor::fromRgba(0xFF6B7772); }
     QColor paleGreen() const { return QColor::fromRgba(0xFFE2F0E7); }
     QColor beige() const { return QColor::fromRgba(0xFFF5F2E9); }
-    QColor focusRingOnDark() const { return QColor::fromRgba(0xFFF3D58B); }
+    QColor focusRingOnDark() const { return QColor::fromRgba(0xFFFFFFFF); }
+    QColor welcomeGradientStart() const { return QColor::fromRgba(0xFF0D4F4B); }
+    QColor welcomeGradientEnd() const { return QColor::fromRgba(0xFF1D8C83); }
     // WCAG contrast ratio of two opaque colours, 1 to 21.
     Q_INVOKABLE static double contrastRatio(const QColor &a, const QColor &b);
 

@@ -21,7 +21,8 @@ Popup {
 
     objectName: "snack-bar"
     x: parent ? (parent.width - width) / 2 : 0
-    y: parent ? parent.height - height - bottomSpace : 0
+    // From the implicit height: the popup's own height follows its position.
+    y: parent ? parent.height - implicitHeight - bottomSpace : 0
     width: parent ? Math.min(parent.width - 32, 560) : 320
     padding: 16
     closePolicy: Popup.NoAutoClose
