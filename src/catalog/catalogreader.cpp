@@ -158,6 +158,8 @@ QList<T> CatalogReader::readObjectList(od::value &value, std::string_view member
             typeError(std::string(member) + '[' + std::to_string(index) + ']', "an object");
         list.emplaceBack((this->*read)(check(element.get_object())));
     });
+    // Growth leaves room for more, up to twice the size: a catalog never grows.
+    list.squeeze();
     return list;
 }
 
