@@ -610,7 +610,7 @@ Catalog Catalog::fromJsonText(const QByteArray &utf8, std::stop_token stop)
 
 Catalog Catalog::load(AssetBundle &bundle, std::stop_token stop)
 {
-    return fromJsonText(bundle.loadText(QStringLiteral("assets/catalog.json")), std::move(stop));
+    return bundle.loadCatalog([&stop](const QByteArray &text) { return fromJsonText(text, stop); });
 }
 
 const Lesson *Catalog::lessonById(const std::optional<QString> &id) const
