@@ -55,7 +55,6 @@ enum class Outcome { Type, Format };
 } // namespace
 
 Q_DECLARE_METATYPE(Outcome)
-Q_DECLARE_METATYPE(HitPath::FillRule)
 Q_DECLARE_METATYPE(std::optional<QString>)
 
 class TestCatalog : public QObject
