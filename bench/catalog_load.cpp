@@ -1,16 +1,24 @@
 // How long loading a large catalog into the course model takes, next to the
-// time simdjson needs just to walk the same text (every value read once).
+// time simdjson needs just to walk the same text (every value read once),
+// and how much resident memory a loaded curriculum keeps.
 //
-// The catalog (about 50 MB) is generated in a temporary folder and read
-// through the asset bundle once; neither figure includes reading the file,
-// and both parse the same padded bytes in place, without copying, each
-// with a parser of its own.
+// The timed catalog (about 56 MB) is generated in a temporary folder and
+// read through the asset bundle once; neither time includes reading the
+// file, and both parse the same padded bytes in place, without copying,
+// each with a parser of its own.
+//
+// The memory figures come from a 300-lesson curriculum (about 43 MB, most of
+// it outlines) loaded as the application loads it: through the bundle, on a
+// worker thread, the bundle kept for the run. Each measurement runs in a
+// child process of its own, so that nothing freed earlier is counted.
 
 #include "assetbundle.h"
 #include "catalog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <simdjson.h>
@@ -22,36 +30,52 @@
 #include <cmath>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
 namespace od = simdjson::ondemand;
 
-constexpr int sectionCount = 10;
-constexpr int lessonsPerSection = 20;
-constexpr int pagesPerLesson = 10;
-constexpr int hotspotsPerPage = 24;
+struct Shape
+{
+    int sections;
+    int lessonsPerSection;
+    int pagesPerLesson;
+    int hotspotsPerPage;
+};
+
+// About 56 MB, for the times.
+constexpr Shape timedShape{10, 20, 10, 24};
+// About 43 MB: 300 lessons in 50 sections, for the memory figures.
+constexpr Shape curriculumShape{50, 6, 10, 12};
 constexpr int commandsPerOutline = 40;
 constexpr int repetitions = 5;
+constexpr int residentRuns = 3;
 
 class CatalogWriter
 {
 public:
+    explicit CatalogWriter(Shape shape) : m_shape(shape) {}
+
     std::string write()
     {
         m_out.reserve(56u << 20);
         m_out += "{\"version\":1,\"sections\":[";
-        for (int s = 0; s < sectionCount; ++s) {
+        for (int s = 0; s < m_shape.sections; ++s) {
             comma(s);
             m_out += "{\"id\":\"section-" + std::to_string(s) + "\",";
             m_out += "\"title\":" + localized("الوحدة", s) + ",\"description\":" + localized("وصف الوحدة", s);
             m_out += ",\"kind\":\"course\",\"level\":" + std::to_string(s % 3) + ",\"lessons\":[";
-            for (int l = 0; l < lessonsPerSection; ++l) {
+            for (int l = 0; l < m_shape.lessonsPerSection; ++l) {
                 comma(l);
-                lesson(s * lessonsPerSection + l);
+                lesson(s * m_shape.lessonsPerSection + l);
             }
             m_out += "]}";
         }
@@ -132,12 +156,12 @@ private:
                      + ",\"asset\":\"assets/videos/" + id + "-" + std::to_string(v) + ".mp4\"}";
         }
         m_out += "],\"pages\":[";
-        for (int p = 0; p < pagesPerLesson; ++p) {
+        for (int p = 0; p < m_shape.pagesPerLesson; ++p) {
             comma(p);
             const std::string pageId = id + "-p" + std::to_string(p);
             m_out += "{\"id\":\"" + pageId + "\",\"title\":" + localized("الصفحة", p)
                      + ",\"width\":1240,\"height\":1754.5,\"image\":\"assets/pages/" + pageId + ".png\",\"hotspots\":[";
-            for (int h = 0; h < hotspotsPerPage; ++h) {
+            for (int h = 0; h < m_shape.hotspotsPerPage; ++h) {
                 comma(h);
                 m_out += "{\"id\":\"" + pageId + "-h" + std::to_string(h) + "\",";
                 rectangle();
@@ -148,13 +172,14 @@ private:
             }
             m_out += "],\"navigationHotspots\":[{";
             rectangle();
-            m_out += ",\"targetPageId\":\"" + id + "-p" + std::to_string((p + 1) % pagesPerLesson) + "\",\"hitPaths\":";
+            m_out += ",\"targetPageId\":\"" + id + "-p" + std::to_string((p + 1) % m_shape.pagesPerLesson) + "\",\"hitPaths\":";
             outline(5);
             m_out += "}]}";
         }
         m_out += "]}";
     }
 
+    Shape m_shape;
     std::string m_out;
     std::mt19937 m_random{20240601};
     std::uniform_real_distribution<double> m_coordinate{0.0, 1240.0};
@@ -209,25 +234,79 @@ double median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-} // namespace
-
-int main()
+// Resident set size now, in MB.
+double residentMb()
 {
-    QTemporaryDir dir;
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+bool writeCatalog(const QTemporaryDir &dir, Shape shape)
+{
     if (!dir.isValid() || !QDir().mkpath(dir.filePath(QStringLiteral("assets")))) {
         std::fputs("cannot create a temporary folder\n", stderr);
-        return 1;
+        return false;
     }
+    std::fputs("generating a catalog...\n", stderr);
+    const std::string json = CatalogWriter(shape).write();
+    QFile file(dir.filePath(QStringLiteral("assets/catalog.json")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(json.data(), qint64(json.size())) != qint64(json.size())) {
+        std::fputs("cannot write the catalog\n", stderr);
+        return false;
+    }
+    std::fprintf(stderr, "catalog: %.1f MB\n", double(json.size()) / 1e6);
+    return true;
+}
+
+// In a child: the resident size before and after loading the catalog of
+// bundleRoot as the application does.
+int measureResident(const QString &bundleRoot)
+{
+    const auto bundle = std::make_shared<AssetBundle>(bundleRoot);
+    const double before = residentMb();
+    std::shared_ptr<const Catalog> catalog;
+    std::thread([&] { catalog = std::make_shared<const Catalog>(Catalog::load(*bundle)); }).join();
+    std::printf("%.1f %.1f\n", before, residentMb());
+    return catalog->sections().isEmpty() ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 3 && args[1] == u"--resident")
+        return measureResident(args[2]);
+
+    std::vector<double> resident, catalogResident;
     {
-        std::fputs("generating the catalog...\n", stderr);
-        const std::string json = CatalogWriter().write();
-        QFile file(dir.filePath(QStringLiteral("assets/catalog.json")));
-        if (!file.open(QIODevice::WriteOnly) || file.write(json.data(), qint64(json.size())) != qint64(json.size())) {
-            std::fputs("cannot write the catalog\n", stderr);
+        QTemporaryDir curriculum;
+        if (!writeCatalog(curriculum, curriculumShape))
             return 1;
+        for (int run = 0; run < residentRuns; ++run) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--resident"), curriculum.path()});
+            if (!child.waitForFinished(600000) || child.exitCode() != 0) {
+                std::fputs("the memory measurement failed\n", stderr);
+                return 1;
+            }
+            const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+            if (figures.size() != 2)
+                return 1;
+            resident.push_back(figures[1].toDouble());
+            catalogResident.push_back(figures[1].toDouble() - figures[0].toDouble());
+            std::fprintf(stderr, "resident with the curriculum loaded: %.1f MB (%.1f MB of it since the load)\n",
+                         resident.back(), catalogResident.back());
         }
-        std::fprintf(stderr, "catalog: %.1f MB\n", double(json.size()) / 1e6);
     }
+
+    QTemporaryDir dir;
+    if (!writeCatalog(dir, timedShape))
+        return 1;
 
     AssetBundle bundle(dir.path());
     const QByteArray text = bundle.loadText(QStringLiteral("assets/catalog.json"));
@@ -280,5 +359,7 @@ int main()
     std::printf("RESULT walk_ms %.1f ms\n", walk);
     std::printf("RESULT load_over_walk %.2f x\n", load / walk);
     std::printf("RESULT peak_rss_mb %.1f MB\n", double(usage.ru_maxrss) / 1024.0);
+    std::printf("RESULT resident_mb %.1f MB\n", median(resident));
+    std::printf("RESULT catalog_resident_mb %.1f MB\n", median(catalogResident));
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "assetbundle.h"
 
+#include "catalog.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -86,6 +88,11 @@ std::optional<QString> AssetBundle::resolve(const QString &assetPath) const
 QByteArray AssetBundle::loadText(const QString &assetPath)
 {
     const QMutexLocker locker(&m_textCacheLock);
+    return loadTextLocked(assetPath);
+}
+
+QByteArray AssetBundle::loadTextLocked(const QString &assetPath)
+{
     auto cached = m_textCache.constFind(assetPath);
     if (cached == m_textCache.cend()) {
         std::variant<QByteArray, std::string> outcome =
@@ -109,4 +116,29 @@ QByteArray AssetBundle::loadText(const QString &assetPath)
     if (const auto *failure = std::get_if<std::string>(&*cached))
         throw AssetError(*failure);
     return std::get<QByteArray>(*cached);
+}
+
+Catalog AssetBundle::loadCatalog(const std::function<Catalog(const QByteArray &)> &parse)
+{
+    const QString path = QStringLiteral("assets/catalog.json");
+    QByteArray text;
+    {
+        // Looked up under the lock that reads the text: a catalog kept by
+        // another call meanwhile is never missed, which would read the file
+        // again.
+        const QMutexLocker locker(&m_textCacheLock);
+        if (m_catalog)
+            return *m_catalog;
+        text = loadTextLocked(path);
+    }
+    // Parsed outside the lock, which other assets' reads take.
+    auto catalog = std::make_shared<const Catalog>(parse(text));
+    text.clear();
+    const QMutexLocker locker(&m_textCacheLock);
+    if (!m_catalog) {
+        m_catalog = std::move(catalog);
+        // As large as the file, and no longer needed.
+        m_textCache.remove(path);
+    }
+    return *m_catalog;
 }

@@ -5,9 +5,13 @@
 #include <QMutex>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <variant>
+
+class Catalog;
 
 // A file of the bundle could not be read.
 class AssetError : public std::runtime_error
@@ -34,12 +38,24 @@ public:
     std::optional<QString> resolve(const QString &assetPath) const;
 
     // Reads a text asset once; the first outcome, a failure included, is
-    // kept for the life of the bundle. Throws AssetError. Safe to call from
+    // kept for the life of the bundle (the catalog's text only until the
+    // catalog is made, see loadCatalog). Throws AssetError. Safe to call from
     // any thread: the catalog is read off the UI thread.
     QByteArray loadText(const QString &assetPath);
 
+    // The catalog made by parse from the text of "assets/catalog.json".
+    // Until a parse succeeds, each call parses the cached text again, so a
+    // failure repeats the same way. The first catalog made is then kept for
+    // the life of the bundle and returned by later calls, and its text,
+    // which nothing needs any more, leaves the cache (a later loadText of it
+    // reads the file anew). Throws what loadText and parse throw.
+    Catalog loadCatalog(const std::function<Catalog(const QByteArray &)> &parse);
+
 private:
+    QByteArray loadTextLocked(const QString &assetPath);
+
     QString m_root;
     QMutex m_textCacheLock;
     QHash<QString, std::variant<QByteArray, std::string>> m_textCache;
+    std::shared_ptr<const Catalog> m_catalog;
 };

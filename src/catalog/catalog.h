@@ -86,7 +86,8 @@ public:
     // partial catalog. A stop requested through stop ends the parse early
     // with JsonReadStopped, freeing what was built.
     static Catalog fromJsonText(const QByteArray &utf8, std::stop_token stop = {});
-    // Reads "assets/catalog.json" through the bundle's text cache.
+    // The bundle's catalog: parses "assets/catalog.json" from the bundle's
+    // text cache until a parse succeeds, then returns that catalog again.
     static Catalog load(AssetBundle &bundle, std::stop_token stop = {});
 
 private:

@@ -113,7 +113,7 @@ private:
     SoundHotspot readSoundHotspot(od::object object);
     NavigationHotspot readNavigationHotspot(od::object object);
     HitPath readHitPath(od::object object);
-    PathCommand readCommand(od::value &value);
+    void readCommand(od::value &value);
 
     template <typename T, typename Read>
     QList<T> readObjectList(od::value &value, std::string_view member, Read read, bool nullAllowed = true);
@@ -125,8 +125,10 @@ private:
     double requiredNumber(od::value &value, std::string_view member);
     LocalizedText localized(od::value &value);
 
-    // Commands of the outline being read, moved into a list of the exact size.
-    std::vector<PathCommand> m_commands;
+    // Letters and operands of the outline being read, reused from outline to
+    // outline; each outline gets copies of the exact size.
+    std::string m_letters;
+    std::vector<double> m_operands;
 };
 
 template <std::size_t N>
@@ -156,6 +158,8 @@ QList<T> CatalogReader::readObjectList(od::value &value, std::string_view member
             typeError(std::string(member) + '[' + std::to_string(index) + ']', "an object");
         list.emplaceBack((this->*read)(check(element.get_object())));
     });
+    // Growth leaves room for more, up to twice the size: a catalog never grows.
+    list.squeeze();
     return list;
 }
 
@@ -482,28 +486,46 @@ NavigationHotspot CatalogReader::readNavigationHotspot(od::object object)
 
 HitPath CatalogReader::readHitPath(od::object object)
 {
-    HitPath path;
-    path.fillRule = QStringLiteral("evenOdd");
+    HitPath::FillRule fillRule = HitPath::FillRule::EvenOdd;
+    QByteArray letters;
+    QList<double> operands;
     MemberOutcomes<hitPathMembers.size()> outcomes;
     forEachMember(object, [&](std::string_view key, od::value &value) {
         const auto member = memberOf<HitPathMember>(hitPathMembers, key);
         switch (member) {
         case HitPathMember::FillRule:
             outcomes.read(member, [&] {
-                path.fillRule = defaultedString(value, key, QStringLiteral("evenOdd"));
-                if (path.fillRule != u"evenOdd" && path.fillRule != u"nonZero")
-                    formatError("Unsupported hit-path fill rule");
+                switch (typeOf(value)) {
+                case od::json_type::string: {
+                    const std::string_view name = stringOf(value);
+                    if (name == "evenOdd")
+                        fillRule = HitPath::FillRule::EvenOdd;
+                    else if (name == "nonZero")
+                        fillRule = HitPath::FillRule::NonZero;
+                    else
+                        formatError("Unsupported hit-path fill rule");
+                    break;
+                }
+                case od::json_type::null:
+                    nullOf(value);
+                    fillRule = HitPath::FillRule::EvenOdd;
+                    break;
+                default:
+                    typeError(key, "a string");
+                }
             });
             break;
         case HitPathMember::Commands:
             outcomes.read(member, [&] {
                 if (typeOf(value) != od::json_type::array)
                     typeError(key, "an array");
-                m_commands.clear();
+                m_letters.clear();
+                m_operands.clear();
                 forEachElement(check(value.get_array()), [&](qsizetype, od::value &command) {
-                    m_commands.push_back(readCommand(command));
+                    readCommand(command);
                 });
-                path.commands = QList<PathCommand>(m_commands.begin(), m_commands.end());
+                letters = QByteArray(m_letters.data(), qsizetype(m_letters.size()));
+                operands = QList<double>(m_operands.begin(), m_operands.end());
             });
             break;
         case HitPathMember::Unknown:
@@ -512,18 +534,21 @@ HitPath CatalogReader::readHitPath(od::object object)
         }
     });
     raiseFirstFailure(hitPathMembers, outcomes);
-    if (path.commands.isEmpty() || path.commands.first().letter != 'M')
+    if (letters.isEmpty() || letters.front() != 'M')
         formatError("A hit path must start with a move command", "commands");
-    return path;
+    return HitPath(fillRule, std::move(letters), std::move(operands));
 }
 
-PathCommand CatalogReader::readCommand(od::value &value)
+// Appends one command to the outline being read, or throws and appends
+// nothing.
+void CatalogReader::readCommand(od::value &value)
 {
     if (typeOf(value) != od::json_type::array)
         formatError("Invalid hit-path command");
-    PathCommand command;
+    char letter = 0;
+    std::array<double, 4> operands{};
     int operandCount = -1;
-    int operands = 0;
+    int count = 0;
     // Errors name the command, not its item: no path segment per item.
     qsizetype index = -1;
     for (auto result : check(value.get_array())) {
@@ -532,26 +557,27 @@ PathCommand CatalogReader::readCommand(od::value &value)
             if (typeOf(item) == od::json_type::string) {
                 const std::string_view name = stringOf(item);
                 if (name.size() == 1) {
-                    operandCount = PathCommand::operandCountOf(name.front());
-                    command.letter = name.front();
+                    operandCount = HitPath::operandCountOf(name.front());
+                    letter = name.front();
                 }
             }
             if (operandCount < 0)
                 formatError("Unsupported hit-path command");
             continue;
         }
-        if (operands == operandCount || typeOf(item) != od::json_type::number)
+        if (count == operandCount || typeOf(item) != od::json_type::number)
             formatError("Invalid hit-path coordinates");
         const double operand = numberOf(item).second;
         if (!std::isfinite(operand))
             formatError("Invalid hit-path coordinates");
-        command.operands[std::size_t(operands++)] = operand;
+        operands[std::size_t(count++)] = operand;
     }
     if (operandCount < 0)
         formatError("Invalid hit-path command");
-    if (operands != operandCount)
+    if (count != operandCount)
         formatError("Invalid hit-path coordinates");
-    return command;
+    m_letters += letter;
+    m_operands.insert(m_operands.end(), operands.begin(), operands.begin() + count);
 }
 
 } // namespace
@@ -584,7 +610,7 @@ Catalog Catalog::fromJsonText(const QByteArray &utf8, std::stop_token stop)
 
 Catalog Catalog::load(AssetBundle &bundle, std::stop_token stop)
 {
-    return fromJsonText(bundle.loadText(QStringLiteral("assets/catalog.json")), std::move(stop));
+    return bundle.loadCatalog([&stop](const QByteArray &text) { return fromJsonText(text, stop); });
 }
 
 const Lesson *Catalog::lessonById(const std::optional<QString> &id) const

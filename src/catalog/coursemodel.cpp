@@ -21,3 +21,17 @@ QString LocalizedText::inLanguage(const QString &language) const
     }
     return m_texts.isEmpty() ? QString() : m_texts.first().second;
 }
+
+HitPath::HitPath(FillRule fillRule, QByteArray letters, QList<double> operands)
+    : m_letters(std::move(letters)), m_operands(std::move(operands)), m_fillRule(fillRule)
+{
+#ifndef QT_NO_DEBUG
+    // Iteration trusts the letters to say how many operands follow.
+    qsizetype expected = 0;
+    for (const char letter : std::as_const(m_letters)) {
+        Q_ASSERT(operandCountOf(letter) >= 0);
+        expected += operandCountOf(letter);
+    }
+    Q_ASSERT(expected == m_operands.size());
+#endif
+}

@@ -4,12 +4,14 @@
 // Every class is a value: lists are implicitly shared, so copies are cheap
 // and QML receives them as value types.
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QtQmlIntegration>
 
-#include <array>
+#include <iterator>
 #include <optional>
+#include <span>
 #include <utility>
 
 class LocalizedText
@@ -32,15 +34,70 @@ private:
     QList<Entry> m_texts;
 };
 
-// One outline command: the letter and its 0, 2 or 4 operands.
-struct PathCommand
+// A hotspot's outline: a fill rule and commands, each a letter with 0, 2 or
+// 4 operands. Outlines are most of a curriculum, so the letters are one byte
+// each in one array and only the operands the commands have are kept, in
+// another.
+class HitPath
 {
-    char letter = 'M';
-    std::array<double, 4> operands{};
+    Q_GADGET
+public:
+    enum class FillRule : quint8 { EvenOdd, NonZero };
+    Q_ENUM(FillRule)
 
-    int operandCount() const { return operandCountOf(letter); }
-    // -1 for a letter that is not a command.
-    static int operandCountOf(char letter)
+    // One command, viewed in place: valid while its outline lives.
+    struct Command
+    {
+        char letter = 'M';
+        std::span<const double> operands;
+    };
+
+    class const_iterator
+    {
+    public:
+        using value_type = Command;
+        using difference_type = std::ptrdiff_t;
+        using reference = Command;
+        using iterator_category = std::input_iterator_tag;
+        using iterator_concept = std::forward_iterator_tag;
+        const_iterator() = default;
+        const_iterator(const char *letter, const double *operand) : m_letter(letter), m_operand(operand) {}
+        Command operator*() const { return {*m_letter, {m_operand, std::size_t(operandCountOf(*m_letter))}}; }
+        const_iterator &operator++()
+        {
+            m_operand += operandCountOf(*m_letter++);
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            auto copy = *this;
+            ++*this;
+            return copy;
+        }
+        bool operator==(const const_iterator &other) const { return m_letter == other.m_letter; }
+
+    private:
+        const char *m_letter = nullptr;
+        const double *m_operand = nullptr;
+    };
+
+    HitPath() = default;
+    // Every letter must be a command, and operands exactly theirs in order.
+    HitPath(FillRule fillRule, QByteArray letters, QList<double> operands);
+
+    FillRule fillRule() const { return m_fillRule; }
+    // One letter per command.
+    const QByteArray &letters() const { return m_letters; }
+    // The operands of all commands, one after the other.
+    const QList<double> &operands() const { return m_operands; }
+    qsizetype commandCount() const { return m_letters.size(); }
+    bool isEmpty() const { return m_letters.isEmpty(); }
+
+    const_iterator begin() const { return {m_letters.constData(), m_operands.constData()}; }
+    const_iterator end() const { return {m_letters.constData() + m_letters.size(), nullptr}; }
+
+    // 2 for M and L, 4 for Q, 0 for Z; -1 for a letter that is not a command.
+    static constexpr int operandCountOf(char letter)
     {
         switch (letter) {
         case 'M':
@@ -54,13 +111,13 @@ struct PathCommand
             return -1;
         }
     }
-    friend bool operator==(const PathCommand &, const PathCommand &) = default;
-};
 
-struct HitPath
-{
-    QString fillRule; // "evenOdd" or "nonZero"
-    QList<PathCommand> commands;
+    friend bool operator==(const HitPath &, const HitPath &) = default;
+
+private:
+    QByteArray m_letters;
+    QList<double> m_operands;
+    FillRule m_fillRule = FillRule::EvenOdd;
 };
 
 struct SoundHotspot

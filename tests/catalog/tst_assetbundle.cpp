@@ -1,11 +1,16 @@
 #include "assetbundle.h"
 #include "catalog.h"
 #include "failonexception.h"
+#include "jsonerror.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <stop_token>
+#include <thread>
+#include <vector>
 
 class TestAssetBundle : public QObject
 {
@@ -23,6 +28,10 @@ private slots:
     void refusedPathFailsToLoad();
     void catalogLoadsThroughTheBundle();
     void missingCatalog();
+    void catalogOutcomeRepeats_data();
+    void catalogOutcomeRepeats();
+    void stoppedParseKeepsTheText();
+    void concurrentCatalogLoads();
 
 private:
     static void write(const QString &path, const QByteArray &content);
@@ -184,8 +193,11 @@ void TestAssetBundle::catalogLoadsThroughTheBundle()
         AssetBundle bundle(dir.path());
         const Catalog catalog = Catalog::load(bundle);
         QVERIFY(catalog.lessonById(QStringLiteral("l")));
-        // A later load parses the cached text again.
+        // A later load gives the same catalog, whatever the file becomes.
         write(dir.filePath("assets/catalog.json"), "[]");
+        QCOMPARE(Catalog::load(bundle).sections().size(), 1);
+        // Once the catalog is made, its text leaves the cache.
+        QCOMPARE(bundle.loadText("assets/catalog.json"), QByteArray("[]"));
         QCOMPARE(Catalog::load(bundle).sections().size(), 1);
     });
 }
@@ -202,6 +214,117 @@ void TestAssetBundle::missingCatalog()
             QCOMPARE(QString::fromStdString(error.what()), QStringLiteral(R"(Unable to load asset: "assets/catalog.json")"));
         }
     });
+}
+
+namespace {
+
+// The lesson ids of the bundle's catalog, or "error: " and what failed.
+QString catalogOutcome(AssetBundle &bundle)
+{
+    try {
+        QStringList ids;
+        const Catalog catalog = Catalog::load(bundle);
+        for (const Lesson &lesson : catalog.lessons())
+            ids << lesson.id;
+        return ids.join(u' ');
+    } catch (const std::exception &error) {
+        return QStringLiteral("error: ") + QString::fromUtf8(error.what());
+    }
+}
+
+} // namespace
+
+void TestAssetBundle::catalogOutcomeRepeats_data()
+{
+    QTest::addColumn<QByteArray>("catalog"); // null: no file
+    QTest::addColumn<QString>("outcome");    // how the outcome starts
+
+    QTest::newRow("no file") << QByteArray() << R"(error: Unable to load asset: "assets/catalog.json")";
+    QTest::newRow("not JSON") << QByteArray(R"({"sections":[)") << "error: ";
+    QTest::newRow("format error")
+        << QByteArray(R"({"sections":[{"id":"s","lessons":[{"id":"l","pages":[{"id":"p","width":1,"height":1,)"
+                      R"("image":"i","hotspots":[{"x":0,"y":0,"width":1,"height":1,"audio":"a",)"
+                      R"("hitPaths":[{"commands":[["L",1,2]]}]}]}]}]}]})")
+        << "error: A hit path must start with a move command";
+    QTest::newRow("catalog") << QByteArray(R"({"sections":[{"id":"s","lessons":[{"id":"a"},{"id":"b"}]}]})") << "a b";
+}
+
+// Every load of a bundle ends as its first did, whatever the file becomes
+// meanwhile: a failure the same way, a success with the same catalog.
+void TestAssetBundle::catalogOutcomeRepeats()
+{
+    QFETCH(QByteArray, catalog);
+    QFETCH(QString, outcome);
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("assets")));
+    const QString file = dir.filePath("assets/catalog.json");
+    if (!catalog.isNull())
+        write(file, catalog);
+    AssetBundle bundle(dir.path());
+
+    const QString first = catalogOutcome(bundle);
+    QVERIFY2(first.startsWith(outcome), qPrintable(first));
+    if (!first.startsWith(u"error: "))
+        QCOMPARE(first, outcome);
+    write(file, R"({"sections":[{"id":"s","lessons":[{"id":"changed"}]}]})");
+    for (int retry = 0; retry < 2; ++retry)
+        QCOMPARE(catalogOutcome(bundle), first);
+    if (first.startsWith(u"error: "))
+        return;
+    // Each load returns the catalog kept, not a parse of its own.
+    failOnException([&] {
+        QCOMPARE(Catalog::load(bundle).sections().constData(), Catalog::load(bundle).sections().constData());
+    });
+}
+
+// A stopped parse keeps nothing from the text and loses nothing of it: the
+// next load parses the text read first.
+void TestAssetBundle::stoppedParseKeepsTheText()
+{
+    QByteArray json = R"({"sections":[)";
+    for (int i = 0; i < 2000; ++i)
+        json += (i ? "," : "") + QByteArray(R"({"id":"s","lessons":[{"id":"l)") + QByteArray::number(i) + R"("}]})";
+    json += "]}";
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("assets")));
+    write(dir.filePath("assets/catalog.json"), json);
+    AssetBundle bundle(dir.path());
+    std::stop_source stop;
+    stop.request_stop();
+    QVERIFY_THROWS_EXCEPTION(JsonReadStopped, Catalog::load(bundle, stop.get_token()));
+    write(dir.filePath("assets/catalog.json"), R"({"sections":[]})");
+    failOnException([&] {
+        const Catalog catalog = Catalog::load(bundle);
+        QCOMPARE(catalog.sections().size(), 2000);
+        QVERIFY(catalog.lessonById(QStringLiteral("l1999")));
+    });
+}
+
+// Loads on several threads at once all end with the same catalog, which
+// the bundle then keeps.
+void TestAssetBundle::concurrentCatalogLoads()
+{
+    QByteArray json = R"({"sections":[)";
+    for (int i = 0; i < 200; ++i)
+        json += (i ? "," : "") + QByteArray(R"({"id":"s","lessons":[{"id":"l)") + QByteArray::number(i) + R"("}]})";
+    json += "]}";
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("assets")));
+    write(dir.filePath("assets/catalog.json"), json);
+    AssetBundle bundle(dir.path());
+    std::vector<QString> outcomes(4);
+    {
+        std::vector<std::jthread> threads;
+        for (QString &outcome : outcomes)
+            threads.emplace_back([&bundle, &outcome] { outcome = catalogOutcome(bundle); });
+    }
+    QStringList expected;
+    for (int i = 0; i < 200; ++i)
+        expected << QStringLiteral("l%1").arg(i);
+    for (const QString &outcome : outcomes)
+        QCOMPARE(outcome, expected.join(u' '));
+    write(dir.filePath("assets/catalog.json"), R"({"sections":[]})");
+    QCOMPARE(catalogOutcome(bundle), expected.join(u' '));
 }
 
 QTEST_GUILESS_MAIN(TestAssetBundle)

@@ -79,6 +79,8 @@ private slots:
     void numbers();
     void hitPathPresence_data();
     void hitPathPresence();
+    void outlineCommands_data();
+    void outlineCommands();
     void localizedReading_data();
     void localizedReading();
     void localizedResolution_data();
@@ -357,10 +359,9 @@ void TestCatalog::fullModel()
         QVERIFY(hotspot.hitPaths);
         QCOMPARE(hotspot.hitPaths->size(), 1);
         const HitPath &outline = hotspot.hitPaths->first();
-        QCOMPARE(outline.fillRule, u"nonZero");
-        const QList<PathCommand> commands{
-            {'M', {12.5, 40, 0, 0}}, {'Q', {20, 30, 28, 41}}, {'L', {1, 2, 0, 0}}, {'Z', {0, 0, 0, 0}}};
-        QCOMPARE(outline.commands, commands);
+        QCOMPARE(outline.fillRule(), HitPath::FillRule::NonZero);
+        QCOMPARE(outline.letters(), QByteArray("MQLZ"));
+        QCOMPARE(outline.operands(), (QList<double>{12.5, 40, 20, 30, 28, 41, 1, 2}));
 
         const NavigationHotspot &navigation = page.navigationHotspots.first();
         QCOMPARE(navigation.x, 1.0);
@@ -369,7 +370,9 @@ void TestCatalog::fullModel()
         QCOMPARE(navigation.height, 4.0);
         QCOMPARE(navigation.targetPageId, u"p2");
         QVERIFY(navigation.hitPaths);
-        QCOMPARE(navigation.hitPaths->first().fillRule, u"evenOdd");
+        QCOMPARE(navigation.hitPaths->first().fillRule(), HitPath::FillRule::EvenOdd);
+        QCOMPARE(navigation.hitPaths->first().letters(), QByteArray("M"));
+        QCOMPARE(navigation.hitPaths->first().operands(), (QList<double>{0, 0}));
     });
 }
 
@@ -378,7 +381,8 @@ void TestCatalog::stringDefaults_data()
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("sourceUrl");
-    QTest::addColumn<QString>("fillRule");
+    QTest::addColumn<HitPath::FillRule>("fillRule");
+    using enum HitPath::FillRule;
 
     const auto catalog = [](const QByteArray &sectionMember, const QByteArray &lessonMember,
                             const QByteArray &outlineMember) {
@@ -386,14 +390,18 @@ void TestCatalog::stringDefaults_data()
                + R"(,"pages":[{"id":"p","width":1,"height":1,"image":"i","hotspots":[{"x":0,"y":0,"width":1,)"
                + R"("height":1,"audio":"a","hitPaths":[{"commands":[["M",0,0]])" + outlineMember + "}]}]}]}]}]}";
     };
-    QTest::newRow("missing") << catalog("", "", "") << "course" << "" << "evenOdd";
+    QTest::newRow("missing") << catalog("", "", "") << "course" << "" << EvenOdd;
     QTest::newRow("null") << catalog(R"(,"kind":null)", R"(,"sourceUrl":null)", R"(,"fillRule":null)") << "course"
-                          << "" << "evenOdd";
+                          << "" << EvenOdd;
     QTest::newRow("given") << catalog(R"(,"kind":"drill")", R"(,"sourceUrl":"https://x.example/l")",
                                       R"(,"fillRule":"nonZero")")
-                           << "drill" << "https://x.example/l" << "nonZero";
+                           << "drill" << "https://x.example/l" << NonZero;
     QTest::newRow("empty strings stay empty") << catalog(R"(,"kind":"")", R"(,"sourceUrl":"")", R"(,"fillRule":"evenOdd")")
-                                              << "" << "" << "evenOdd";
+                                              << "" << "" << EvenOdd;
+    QTest::newRow("null after a given rule") << catalog("", "", R"(,"fillRule":"nonZero","fillRule":null)") << "course"
+                                             << "" << EvenOdd;
+    QTest::newRow("escaped rule") << catalog("", "", R"(,"fillRule":"non\u005aero")") << "course" << ""
+                                  << NonZero;
 }
 
 void TestCatalog::stringDefaults()
@@ -401,13 +409,13 @@ void TestCatalog::stringDefaults()
     QFETCH(QByteArray, json);
     QFETCH(QString, kind);
     QFETCH(QString, sourceUrl);
-    QFETCH(QString, fillRule);
+    QFETCH(HitPath::FillRule, fillRule);
     failOnException([&] {
         const Catalog catalog = Catalog::fromJsonText(json);
         const CourseSection &section = catalog.sections().first();
         QCOMPARE(section.kind, kind);
         QCOMPARE(section.lessons.first().sourceUrl, sourceUrl);
-        QCOMPARE(onlyHotspot(catalog).hitPaths->first().fillRule, fillRule);
+        QCOMPARE(onlyHotspot(catalog).hitPaths->first().fillRule(), fillRule);
     });
 }
 
@@ -531,6 +539,73 @@ void TestCatalog::hitPathPresence()
             QCOMPARE(navigationPaths->size(), count);
         }
     });
+}
+
+void TestCatalog::outlineCommands_data()
+{
+    QTest::addColumn<QByteArray>("hitPaths");
+    QTest::addColumn<QStringList>("outlines"); // each command's letter and operands, as iterated
+
+    QTest::newRow("lone move") << QByteArray(R"([{"commands":[["M",1,2]]}])") << QStringList{"M 1 2"};
+    QTest::newRow("every kind") << QByteArray(R"([{"commands":[["M",12.5,40],["Q",20,30,28,41],["L",-1,2e-3],["Z"]]}])")
+                                << QStringList{"M 12.5 40; Q 20 30 28 41; L -1 0.002; Z"};
+    QTest::newRow("closings between contours")
+        << QByteArray(R"([{"commands":[["M",0,0],["L",4,0],["Z"],["Z"],["M",1,1],["Q",2,2,3,1],["Z"]]}])")
+        << QStringList{"M 0 0; L 4 0; Z; Z; M 1 1; Q 2 2 3 1; Z"};
+    QTest::newRow("outlines do not share commands")
+        << QByteArray(R"([{"commands":[["M",1,2],["Q",3,4,5,6],["L",7,8]]},{"commands":[["M",9,10]]},)"
+                      R"({"fillRule":"nonZero","commands":[["M",11,12],["Z"]]}])")
+        << QStringList{"M 1 2; Q 3 4 5 6; L 7 8", "M 9 10", "M 11 12; Z"};
+    QTest::newRow("repeated commands keep the last")
+        << QByteArray(R"([{"commands":[["M",1,2],["Q",3,4,5,6]],"commands":[["M",7,8]]}])") << QStringList{"M 7 8"};
+    QTest::newRow("a failed commands member then a good one")
+        << QByteArray(R"([{"commands":[["M",1,2],["L",3,4],["C"]],"commands":[["M",5,6],["L",7,8]]}])")
+        << QStringList{"M 5 6; L 7 8"};
+    QTest::newRow("a command failing after its letter then a good one")
+        << QByteArray(R"([{"commands":[["M",1,2],["Q",3,4,5]],"commands":[["M",5,6]]}])") << QStringList{"M 5 6"};
+
+    QString many;
+    QByteArray manyJson = R"([{"commands":[["M",0,0])";
+    for (int i = 1; i < 500; ++i) {
+        const bool curve = i % 3 == 0;
+        manyJson += curve ? R"(,["Q",)" + QByteArray::number(i) + ",1," + QByteArray::number(i) + ",2]"
+                          : R"(,["L",)" + QByteArray::number(i) + ",-1]";
+        many += curve ? QStringLiteral("; Q %1 1 %1 2").arg(i) : QStringLiteral("; L %1 -1").arg(i);
+    }
+    QTest::newRow("many commands") << manyJson + "]}]" << QStringList{"M 0 0" + many};
+}
+
+void TestCatalog::outlineCommands()
+{
+    QFETCH(QByteArray, hitPaths);
+    QFETCH(QStringList, outlines);
+    failOnException([&] {
+        const Catalog catalog = Catalog::fromJsonText(outlineCatalog(hitPaths));
+        QStringList read;
+        for (const HitPath &path : *onlyHotspot(catalog).hitPaths) {
+            QStringList commands;
+            QByteArray letters;
+            const double *next = path.operands().constData();
+            for (const HitPath::Command command : path) {
+                QString text(QChar::fromLatin1(command.letter));
+                for (const double operand : command.operands)
+                    text += u' ' + QString::number(operand);
+                commands << text;
+                letters += command.letter;
+                // Each command views its own operands in the shared array.
+                QCOMPARE(command.operands.data(), next);
+                next += command.operands.size();
+            }
+            QCOMPARE(next, path.operands().constData() + path.operands().size());
+            QCOMPARE(letters, path.letters());
+            QCOMPARE(path.commandCount(), commands.size());
+            read << commands.join(u"; ");
+        }
+        QCOMPARE(read, outlines);
+    });
+    const HitPath empty;
+    QVERIFY(empty.isEmpty());
+    QCOMPARE(std::distance(empty.begin(), empty.end()), 0);
 }
 
 void TestCatalog::localizedReading_data()

@@ -45,18 +45,22 @@ void appendHitPaths(QByteArray &out, const std::optional<QList<HitPath>> &hitPat
     appendList(out, *hitPaths, [](QByteArray &out, const HitPath &path) {
         out.append('{');
         appendKey(out, "fillRule");
-        appendJsonString(out, path.fillRule);
+        out.append(path.fillRule() == HitPath::FillRule::NonZero ? "\"nonZero\"" : "\"evenOdd\"");
         out.append(',');
         appendKey(out, "commands");
-        appendList(out, path.commands, [](QByteArray &out, const PathCommand &command) {
-            out.append("[\"").append(command.letter).append('"');
-            for (int i = 0; i < command.operandCount(); ++i) {
+        out.append('[');
+        bool first = true;
+        for (const HitPath::Command command : path) {
+            if (!std::exchange(first, false))
                 out.append(',');
-                appendJsonNumber(out, command.operands[std::size_t(i)]);
+            out.append("[\"").append(command.letter).append('"');
+            for (const double operand : command.operands) {
+                out.append(',');
+                appendJsonNumber(out, operand);
             }
             out.append(']');
-        });
-        out.append('}');
+        }
+        out.append("]}");
     });
 }
 
