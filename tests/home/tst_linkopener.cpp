@@ -1,10 +1,12 @@
 #include "homemodeltesting.h"
 #include "linkopener.h"
 #include "urllauncher.h"
+#include "stderrcapture.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <optional>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -144,9 +146,71 @@ private:
     std::shared_ptr<LaunchLog> m_log;
 };
 
+// The desktop launcher on Linux: runs the opener command with the address as
+// its one argument and answers from its exit status, writing nothing to the
+// console. The command is a script of the test's.
+class TestDesktopLauncher : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { DesktopUrlLauncher::setOpenCommand({}); }
+
+    void answersFromTheExitStatus_data()
+    {
+        QTest::addColumn<QString>("script"); // "" for a command that does not exist
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("opener succeeds") << u"exit 0"_s << true;
+        QTest::newRow("opener finds no browser") << u"echo 'no browser' >&2; exit 3"_s << false;
+        QTest::newRow("no opener installed") << u""_s << false;
+    }
+    void answersFromTheExitStatus()
+    {
+#if !defined(Q_OS_UNIX) || defined(Q_OS_MACOS)
+        QSKIP("the toolkit opens links on this platform");
+#endif
+        QFETCH(QString, script);
+        QFETCH(bool, opened);
+        QTemporaryDir dir;
+        const QString program = dir.filePath(u"opener"_s);
+        const QString argumentFile = dir.filePath(u"argument"_s);
+        if (!script.isEmpty()) {
+            QFile file(program);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(u"#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n%2\n"_s.arg(argumentFile, script).toUtf8());
+            file.close();
+            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        DesktopUrlLauncher::setOpenCommand(program);
+
+        std::optional<bool> answer;
+        QByteArray console;
+        {
+            StderrCapture capture;
+            DesktopUrlLauncher launcher;
+            launcher.open(QUrl(u"https://x.example/a b?q='1'"_s), [&answer](bool ok) { answer = ok; });
+            QTRY_VERIFY(answer.has_value());
+            console = capture.bytes();
+        }
+        QCOMPARE(*answer, opened);
+        QCOMPARE(console, QByteArray());
+        if (!script.isEmpty()) {
+            QFile argument(argumentFile);
+            QVERIFY(argument.open(QIODevice::ReadOnly));
+            // One argument, encoded: nothing of it reaches a shell unquoted.
+            QCOMPARE(argument.readAll(), QByteArray("https://x.example/a%20b?q='1'"));
+        }
+    }
+};
+
+
 std::unique_ptr<QObject> HomeModelTesting::makeLinkOpenerTests()
 {
     return std::make_unique<TestLinkOpener>();
+}
+
+std::unique_ptr<QObject> HomeModelTesting::makeDesktopLauncherTests()
+{
+    return std::make_unique<TestDesktopLauncher>();
 }
 
 #include "tst_linkopener.moc"
