@@ -64,5 +64,6 @@ inline QStringList lessonIds(const QAbstractItemModel *model)
 // Test classes living in the other source files of this program.
 std::unique_ptr<QObject> makeSummaryTests();
 std::unique_ptr<QObject> makeLinkOpenerTests();
+std::unique_ptr<QObject> makeRowChangeTests();
 
 } // namespace HomeModelTesting

@@ -327,6 +327,7 @@ int main(int argc, char *argv[])
     }
     status |= QTest::qExec(makeSummaryTests().get(), argc, argv);
     status |= QTest::qExec(makeLinkOpenerTests().get(), argc, argv);
+    status |= QTest::qExec(makeRowChangeTests().get(), argc, argv);
     return status;
 }
 
