@@ -328,6 +328,7 @@ int main(int argc, char *argv[])
     status |= QTest::qExec(makeSummaryTests().get(), argc, argv);
     status |= QTest::qExec(makeLinkOpenerTests().get(), argc, argv);
     status |= QTest::qExec(makeDesktopLauncherTests().get(), argc, argv);
+    status |= QTest::qExec(makeRowChangeTests().get(), argc, argv);
     return status;
 }
 
