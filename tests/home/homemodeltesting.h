@@ -64,10 +64,7 @@ inline QStringList lessonIds(const QAbstractItemModel *model)
 // Test classes living in the other source files of this program.
 std::unique_ptr<QObject> makeSummaryTests();
 std::unique_ptr<QObject> makeLinkOpenerTests();
-<<<<<<< HEAD
 std::unique_ptr<QObject> makeDesktopLauncherTests();
-=======
 std::unique_ptr<QObject> makeRowChangeTests();
->>>>>>> home-tests
 
 } // namespace HomeModelTesting
