@@ -11,6 +11,7 @@ Page {
 
     objectName: "error-screen"
     background: null
+    title: Strings.call("ar", "loadError")
 
     EmptyState {
         anchors.centerIn: parent

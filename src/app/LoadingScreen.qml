@@ -7,6 +7,7 @@ import Tarvela.Widgets
 Page {
     objectName: "loading-screen"
     background: null
+    title: Strings.call("ar", "loading")
 
     Column {
         anchors.centerIn: parent

@@ -51,6 +51,7 @@ Rectangle {
                 Layout.fillHeight: true
                 text: Strings.call(bar.language, modelData.key)
                 Accessible.role: Accessible.PageTab
+                AccessibleRole.role: Accessible.PageTab
                 Accessible.name: text
                 Accessible.selected: selected
                 focusPolicy: Qt.StrongFocus

@@ -39,7 +39,7 @@ Page {
         destination = index
         const offset = scrollOffsets[index] || 0
         // The new body sizes itself first; then its offset is restored.
-        Qt.callLater(() => setScrollOffset(content.item, offset))
+        Qt.callLater(() => { if (content) setScrollOffset(content.item, offset) })
     }
 
     // Offsets are measured from the top of the content, whatever the
@@ -85,7 +85,7 @@ Page {
 
     function focusSearch() {
         selectDestination(0)
-        Qt.callLater(() => content.item.focusSearch())
+        Qt.callLater(() => { if (content && content.item) content.item.focusSearch() })
     }
 
     // Keeps the focused control on screen when Tab or an arrow reaches
@@ -110,6 +110,8 @@ Page {
     }
 
     objectName: "learning-home"
+    // The page's accessible name.
+    title: Strings.call(home.language, "app")
     background: Rectangle { color: Theme.scaffoldBackground }
 
     Component {

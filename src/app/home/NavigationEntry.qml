@@ -22,6 +22,7 @@ ItemDelegate {
     // curriculum for a keyboard user.
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.PageTab
+    AccessibleRole.role: Accessible.PageTab
     Accessible.name: text
     Accessible.selected: selected
     Accessible.onPressAction: clicked()

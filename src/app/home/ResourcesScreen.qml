@@ -50,6 +50,7 @@ Column {
             text: Strings.call(screen.language, modelData.key)
             focusPolicy: Qt.StrongFocus
             Accessible.role: Accessible.Link
+            AccessibleRole.role: Accessible.Link
             Accessible.name: text
             Accessible.description: host.text
             Accessible.onPressAction: clicked()

@@ -20,6 +20,7 @@ AbstractButton {
     implicitWidth: Math.min(checkWidth + label.implicitWidth + 28, maximumWidth)
     implicitHeight: 40
     Accessible.role: Accessible.RadioButton
+    AccessibleRole.role: Accessible.RadioButton
     Accessible.name: text
     Accessible.checkable: true
     Accessible.checked: checked

@@ -21,13 +21,15 @@ void FilteredLessons::setProgress(LearningProgress *progress)
         return;
     disconnect(m_connection);
     m_progress = progress;
-    LessonListModel::setProgress(progress);
+    // Before the rows' own connections: a lesson leaving the set is removed
+    // at once, not first redrawn as changed.
     if (progress) {
         m_connection = connect(progress,
                                m_set == Set::Favorites ? &LearningProgress::favoritesChanged
                                                        : &LearningProgress::completedChanged,
                                this, &FilteredLessons::refilter);
     }
+    LessonListModel::setProgress(progress);
     emit inputsChanged();
     refilter();
 }

@@ -20,6 +20,7 @@ Page {
     }
 
     objectName: "lesson-screen"
+    title: screen.lesson.titleIn(screen.language)
     background: Rectangle { color: Theme.scaffoldBackground }
 
     // Escape and Alt+Left (the desktop's "back") leave the lesson.

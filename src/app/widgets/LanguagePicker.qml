@@ -27,6 +27,7 @@ Button {
     ToolTip.text: Strings.call(language, "language")
     ToolTip.delay: 500
     Accessible.role: Accessible.ComboBox
+    AccessibleRole.role: Accessible.ComboBox
     Accessible.name: Strings.call(language, "language")
     Accessible.description: faceName.text
     Accessible.onPressAction: openMenu()

@@ -1,6 +1,6 @@
 #include "progressring.h"
 
-#include "progressaccessibility.h"
+#include "accessiblefaces.h"
 
 #include <QAccessible>
 #include <QPainter>
@@ -8,7 +8,7 @@
 ProgressRing::ProgressRing(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
-    ProgressAccessibility::install();
+    AccessibleFaces::install();
 }
 
 void ProgressRing::setValue(qreal v)

@@ -1,12 +1,12 @@
 #include "progressvalue.h"
 
-#include "progressaccessibility.h"
+#include "accessiblefaces.h"
 
 #include <QAccessible>
 
 ProgressValue::ProgressValue(QQuickItem *parent) : QQuickItem(parent)
 {
-    ProgressAccessibility::install();
+    AccessibleFaces::install();
 }
 
 void ProgressValue::setValue(qreal value)

@@ -4,7 +4,7 @@
 #include <QtQmlIntegration>
 
 // The value part of a progress bar drawn in QML: what screen readers read
-// (see ProgressAccessibility). Draws nothing itself.
+// (see AccessibleFaces). Draws nothing itself.
 class ProgressValue : public QQuickItem
 {
     Q_OBJECT

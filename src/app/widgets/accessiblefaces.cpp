@@ -1,5 +1,6 @@
-#include "progressaccessibility.h"
+#include "accessiblefaces.h"
 
+#include "accessiblerole.h"
 #include "progressring.h"
 #include "progressvalue.h"
 
@@ -35,18 +36,36 @@ public:
     }
 };
 
-QAccessibleInterface *progressFactory(const QString &, QObject *object)
+class RoleAccessible : public QAccessibleQuickItem
+{
+public:
+    RoleAccessible(QQuickItem *item, AccessibleRole *role) : QAccessibleQuickItem(item), m_role(role) {}
+    QAccessible::Role role() const override
+    {
+        return m_role ? QAccessible::Role(m_role->role()) : QAccessibleQuickItem::role();
+    }
+
+private:
+    QPointer<AccessibleRole> m_role;
+};
+
+QAccessibleInterface *factory(const QString &, QObject *object)
 {
     auto *item = qobject_cast<QQuickItem *>(object);
-    if (!item || !(qobject_cast<ProgressValue *>(item) || qobject_cast<ProgressRing *>(item)))
+    if (!item)
         return nullptr;
-    return new ProgressItemAccessible(item);
+    if (qobject_cast<ProgressValue *>(item) || qobject_cast<ProgressRing *>(item))
+        return new ProgressItemAccessible(item);
+    if (auto *role = qobject_cast<AccessibleRole *>(qmlAttachedPropertiesObject<AccessibleRole>(item, false)))
+        return new RoleAccessible(item, role);
+    return nullptr;
 }
 
 } // namespace
 
-void ProgressAccessibility::install()
+void AccessibleFaces::install()
 {
-    // Installed last, so consulted before the toolkit's own factory.
-    QAccessible::installFactory(&progressFactory);
+    // The factory installed last is asked first.
+    QAccessible::removeFactory(&factory);
+    QAccessible::installFactory(&factory);
 }
