@@ -25,6 +25,8 @@ AbstractButton {
     Accessible.checkable: true
     Accessible.checked: checked
     Accessible.onPressAction: clicked()
+    // Screen readers offer "toggle" on radio buttons: it chooses too.
+    Accessible.onToggleAction: clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     // Arrows move on screen: in a mirrored layout the chip on the right is
