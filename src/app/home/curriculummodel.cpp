@@ -26,21 +26,13 @@ void CurriculumModel::setCatalog(QmlCatalog *catalog)
 
 void CurriculumModel::setProgress(LearningProgress *progress)
 {
-    if (progress == m_progress)
+    if (!m_progress.reset(progress))
         return;
-    for (const auto &connection : std::as_const(m_progressConnections))
-        disconnect(connection);
-    m_progressConnections.clear();
-    m_progress = progress;
     m_results.setProgress(progress);
     m_sections.setProgress(progress);
-    if (progress) {
-        m_progressConnections = {
-            connect(progress, &LearningProgress::completedChanged, this, &CurriculumModel::recountCompleted),
-            connect(progress, &LearningProgress::lastLessonIdChanged, this, &CurriculumModel::chooseWelcomeLesson),
-            connect(progress, &LearningProgress::languageChanged, this, &CurriculumModel::retitle),
-        };
-    }
+    m_progress.follow(&LearningProgress::completedChanged, this, &CurriculumModel::recountCompleted);
+    m_progress.follow(&LearningProgress::lastLessonIdChanged, this, &CurriculumModel::chooseWelcomeLesson);
+    m_progress.follow(&LearningProgress::languageChanged, this, &CurriculumModel::retitle);
     emit inputsChanged();
     recountCompleted();
     chooseWelcomeLesson();

@@ -9,6 +9,7 @@
 #include "learningprogress.h"
 #include "lessonlistmodel.h"
 #include "sectionlistmodel.h"
+#include "storelink.h"
 
 // What the curriculum destination shows for the current search text,
 // section filter and progress: welcome offer, statistics, the sections and
@@ -42,7 +43,7 @@ public:
 
     QmlCatalog *catalog() const { return m_catalog; }
     void setCatalog(QmlCatalog *catalog);
-    LearningProgress *progress() const { return m_progress; }
+    LearningProgress *progress() const { return m_progress.get(); }
     void setProgress(LearningProgress *progress);
     QString query() const { return m_query; }
     void setQuery(const QString &query);
@@ -78,8 +79,7 @@ private:
     void chooseWelcomeLesson();
 
     QPointer<QmlCatalog> m_catalog;
-    QPointer<LearningProgress> m_progress;
-    QList<QMetaObject::Connection> m_progressConnections;
+    StoreLink m_progress;
     QString m_query;
     QVariant m_sectionId;
 

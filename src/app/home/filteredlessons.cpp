@@ -17,18 +17,12 @@ void FilteredLessons::setCatalog(QmlCatalog *catalog)
 
 void FilteredLessons::setProgress(LearningProgress *progress)
 {
-    if (progress == m_progress)
+    if (!m_progress.reset(progress))
         return;
-    disconnect(m_connection);
-    m_progress = progress;
     // Before the rows' own connections: a lesson leaving the set is removed
     // at once, not first redrawn as changed.
-    if (progress) {
-        m_connection = connect(progress,
-                               m_set == Set::Favorites ? &LearningProgress::favoritesChanged
-                                                       : &LearningProgress::completedChanged,
-                               this, &FilteredLessons::refilter);
-    }
+    m_progress.follow(m_set == Set::Favorites ? &LearningProgress::favoritesChanged : &LearningProgress::completedChanged,
+                      this, &FilteredLessons::refilter);
     LessonListModel::setProgress(progress);
     emit inputsChanged();
     refilter();

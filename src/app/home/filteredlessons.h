@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QtQmlIntegration>
 
-class LearningProgress;
+#include "storelink.h"
 
 // The catalog's lessons, in catalog order, that one of the store's sets
 // holds. Follows the store: a lesson added to or taken from the set is one
@@ -23,7 +23,7 @@ public:
 
     QmlCatalog *catalog() const { return m_catalog; }
     void setCatalog(QmlCatalog *catalog);
-    LearningProgress *progress() const { return m_progress; }
+    LearningProgress *progress() const { return m_progress.get(); }
     void setProgress(LearningProgress *progress);
 
 signals:
@@ -34,8 +34,7 @@ private:
 
     Set m_set;
     QPointer<QmlCatalog> m_catalog;
-    QPointer<LearningProgress> m_progress;
-    QMetaObject::Connection m_connection;
+    StoreLink m_progress;
 };
 
 // The favourite lessons in catalog order, whatever order they were marked in.

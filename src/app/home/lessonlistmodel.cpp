@@ -10,19 +10,11 @@ LessonListModel::LessonListModel(QObject *parent) : QAbstractListModel(parent) {
 
 void LessonListModel::setProgress(LearningProgress *progress)
 {
-    if (progress == m_progress)
+    if (!m_progress.reset(progress))
         return;
-    for (const auto &connection : std::as_const(m_connections))
-        disconnect(connection);
-    m_connections.clear();
-    m_progress = progress;
-    if (progress) {
-        m_connections = {
-            connect(progress, &LearningProgress::completedChanged, this, &LessonListModel::refreshFlags),
-            connect(progress, &LearningProgress::favoritesChanged, this, &LessonListModel::refreshFlags),
-            connect(progress, &LearningProgress::languageChanged, this, &LessonListModel::refreshTexts),
-        };
-    }
+    m_progress.follow(&LearningProgress::completedChanged, this, &LessonListModel::refreshFlags);
+    m_progress.follow(&LearningProgress::favoritesChanged, this, &LessonListModel::refreshFlags);
+    m_progress.follow(&LearningProgress::languageChanged, this, &LessonListModel::refreshTexts);
     refreshFlags();
     refreshTexts();
 }

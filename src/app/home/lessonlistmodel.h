@@ -4,10 +4,9 @@
 
 #include <QAbstractListModel>
 #include <QList>
-#include <QPointer>
 #include <QtQmlIntegration>
 
-class LearningProgress;
+#include "storelink.h"
 
 // Lesson rows for the lists of the home screens, in catalog order. The set
 // of lessons is given by the owner; completion, favourites and language come
@@ -65,6 +64,5 @@ private:
     void emitChangedRuns(const QList<bool> &changed, const QList<int> &roles);
 
     QList<Row> m_rows;
-    QPointer<LearningProgress> m_progress;
-    QList<QMetaObject::Connection> m_connections;
+    StoreLink m_progress;
 };

@@ -20,18 +20,10 @@ void PracticeResultModel::setCatalog(const Catalog *catalog)
 
 void PracticeResultModel::setProgress(LearningProgress *progress)
 {
-    if (progress == m_progress)
+    if (!m_progress.reset(progress))
         return;
-    for (const auto &connection : std::as_const(m_connections))
-        disconnect(connection);
-    m_connections.clear();
-    m_progress = progress;
-    if (progress) {
-        m_connections = {
-            connect(progress, &LearningProgress::quizResultsChanged, this, &PracticeResultModel::refresh),
-            connect(progress, &LearningProgress::languageChanged, this, &PracticeResultModel::refreshTexts),
-        };
-    }
+    m_progress.follow(&LearningProgress::quizResultsChanged, this, &PracticeResultModel::refresh);
+    m_progress.follow(&LearningProgress::languageChanged, this, &PracticeResultModel::refreshTexts);
     refresh();
 }
 

@@ -4,10 +4,9 @@
 
 #include <QAbstractListModel>
 #include <QHash>
-#include <QPointer>
 #include <QtQmlIntegration>
 
-class LearningProgress;
+#include "storelink.h"
 
 // The latest practice score of each page the catalog has, in the store's
 // order. A new score for a page already listed changes that row in place;
@@ -47,7 +46,6 @@ private:
 
     // Later pages stand for an id that several pages share.
     QHash<QString, const LessonPage *> m_pages;
-    QPointer<LearningProgress> m_progress;
-    QList<QMetaObject::Connection> m_connections;
+    StoreLink m_progress;
     QList<Row> m_rows;
 };

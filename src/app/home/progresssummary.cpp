@@ -20,15 +20,12 @@ void ProgressSummary::setCatalog(QmlCatalog *catalog)
 
 void ProgressSummary::setProgress(LearningProgress *progress)
 {
-    if (progress == m_progress)
+    if (!m_progress.reset(progress))
         return;
-    disconnect(m_progressConnection);
-    m_progress = progress;
     m_sections.setProgress(progress);
     m_practiceResults.setProgress(progress);
     m_completedLessons.setProgress(progress);
-    if (progress)
-        m_progressConnection = connect(progress, &LearningProgress::completedChanged, this, &ProgressSummary::recount);
+    m_progress.follow(&LearningProgress::completedChanged, this, &ProgressSummary::recount);
     emit inputsChanged();
     recount();
 }

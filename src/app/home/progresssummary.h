@@ -10,6 +10,7 @@
 #include "filteredlessons.h"
 #include "practiceresultmodel.h"
 #include "sectionlistmodel.h"
+#include "storelink.h"
 
 // The progress destination's figures: completion against the catalog, per
 // section, the practice results of pages the catalog has, completed lessons.
@@ -32,7 +33,7 @@ public:
 
     QmlCatalog *catalog() const { return m_catalog; }
     void setCatalog(QmlCatalog *catalog);
-    LearningProgress *progress() const { return m_progress; }
+    LearningProgress *progress() const { return m_progress.get(); }
     void setProgress(LearningProgress *progress);
 
     double ratio() const { return m_ratio; }
@@ -55,8 +56,7 @@ private:
     void recount();
 
     QPointer<QmlCatalog> m_catalog;
-    QPointer<LearningProgress> m_progress;
-    QMetaObject::Connection m_progressConnection;
+    StoreLink m_progress;
     SectionListModel m_sections;
     PracticeResultModel m_practiceResults;
     CompletedLessons m_completedLessons;

@@ -23,18 +23,10 @@ void SectionListModel::setCatalog(const Catalog *catalog)
 
 void SectionListModel::setProgress(LearningProgress *progress)
 {
-    if (progress == m_progress)
+    if (!m_progress.reset(progress))
         return;
-    for (const auto &connection : std::as_const(m_connections))
-        disconnect(connection);
-    m_connections.clear();
-    m_progress = progress;
-    if (progress) {
-        m_connections = {
-            connect(progress, &LearningProgress::completedChanged, this, &SectionListModel::refreshDone),
-            connect(progress, &LearningProgress::languageChanged, this, &SectionListModel::refreshTexts),
-        };
-    }
+    m_progress.follow(&LearningProgress::completedChanged, this, &SectionListModel::refreshDone);
+    m_progress.follow(&LearningProgress::languageChanged, this, &SectionListModel::refreshTexts);
     refreshDone();
     refreshTexts();
 }

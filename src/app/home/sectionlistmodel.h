@@ -3,10 +3,9 @@
 #include "catalog.h"
 
 #include <QAbstractListModel>
-#include <QPointer>
 #include <QtQmlIntegration>
 
-class LearningProgress;
+#include "storelink.h"
 
 // One row per catalog section: its texts in the interface language, its
 // look, and how many of its lessons are complete. The chips, the section
@@ -57,7 +56,6 @@ private:
     void refreshTexts();
 
     const Catalog *m_catalog = nullptr;
-    QPointer<LearningProgress> m_progress;
-    QList<QMetaObject::Connection> m_connections;
+    StoreLink m_progress;
     QList<int> m_done;
 };
