@@ -650,4 +650,30 @@ TestCase {
         const pickerMiddle = picker.mapToItem(home, 0, 0).y + picker.height / 2
         verify(Math.abs(titleMiddle - pickerMiddle) <= 2, "title centre " + titleMiddle + ", picker centre " + pickerMiddle)
     }
+
+    // Every destination by keys alone, and Tab through each one's controls.
+    function test_keysVisitEveryDestination_data() {
+        return [ { tag: "wide", width: 1300, entry: "nav-entry-", move: Qt.Key_Down },
+                 { tag: "narrow", width: 800, entry: "mobile-nav-", move: Qt.Key_Right } ]
+    }
+    function test_keysVisitEveryDestination(data) {
+        const home = makeHome(data.width, Catalogs.progressRecord("en", ["l1"], ["l3"]))
+        const bodies = [ "curriculum", "lesson-l3", "progress-screen", "resources-screen" ]
+        findChild(home, data.entry + "0").forceActiveFocus(Qt.TabFocusReason)
+        for (let i = 1; i < 4; ++i) {
+            keyClick(data.move)
+            compare(focusedName(), data.entry + i)
+            keyClick(Qt.Key_Return)
+            compare(home.destination, i)
+            tryVerify(() => visibleChild(home, bodies[i]), 1000, bodies[i])
+        }
+        // The resources links are stops on the way from the picker.
+        findChild(home, "language-picker").forceActiveFocus(Qt.TabFocusReason)
+        compare(tabWalk(2, false), ["link-arabicSite", "link-englishSite"])
+        findChild(home, data.entry + "2").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        findChild(home, "language-picker").forceActiveFocus(Qt.TabFocusReason)
+        // The progress page's one control: the completed lesson's row.
+        compare(tabWalk(2, false), ["lesson-l1", "favorite-l1"])
+    }
 }
