@@ -132,6 +132,8 @@ AbstractButton {
             ToolTip.text: tip
             ToolTip.delay: 500
             Accessible.name: tip
+            // Which lesson: every row has one of these buttons.
+            Accessible.description: tile.title
             Accessible.checkable: true
             Accessible.checked: tile.favorite
             Accessible.onPressAction: tile.favoriteToggled()
