@@ -1,0 +1,218 @@
+#include "hotspottarget.h"
+
+#include "hotspotpath.h"
+
+#include <QSGFlatColorMaterial>
+#include <QSGGeometryNode>
+
+#include <QtGui/private/qtriangulator_p.h>
+
+namespace {
+
+// Tint while highlighted or pressed, outline when shown: the fill and
+// stroke opacities of the theme's primary colour.
+constexpr qreal tintOpacity = 0.12;
+constexpr qreal outlineOpacity = 0.55;
+
+QSGGeometryNode *colorNode(QSGGeometry *geometry, const QColor &color)
+{
+    auto *node = new QSGGeometryNode;
+    node->setGeometry(geometry);
+    node->setFlag(QSGNode::OwnsGeometry);
+    auto *material = new QSGFlatColorMaterial;
+    material->setColor(color);
+    node->setMaterial(material);
+    node->setFlag(QSGNode::OwnsMaterial);
+    return node;
+}
+
+QSGGeometry *fillGeometry(const QPainterPath &shape)
+{
+    const QTriangleSet triangles = qTriangulate(shape);
+    const int vertexCount = int(triangles.vertices.size() / 2);
+    const bool wide = triangles.indices.type() == QVertexIndexVector::UnsignedInt;
+    auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_Point2D(), vertexCount,
+                                     triangles.indices.size(),
+                                     wide ? QSGGeometry::UnsignedIntType : QSGGeometry::UnsignedShortType);
+    geometry->setDrawingMode(QSGGeometry::DrawTriangles);
+    QSGGeometry::Point2D *points = geometry->vertexDataAsPoint2D();
+    for (int i = 0; i < vertexCount; ++i)
+        points[i].set(float(triangles.vertices[2 * i]), float(triangles.vertices[2 * i + 1]));
+    std::memcpy(geometry->indexData(), triangles.indices.data(),
+                size_t(triangles.indices.size()) * (wide ? sizeof(quint32) : sizeof(quint16)));
+    return geometry;
+}
+
+QSGGeometry *outlineGeometry(const QPainterPath &shape)
+{
+    const QList<QPolygonF> contours = shape.toSubpathPolygons();
+    int segments = 0;
+    for (const QPolygonF &contour : contours)
+        segments += int(contour.size());
+    auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_Point2D(), segments * 2);
+    geometry->setDrawingMode(QSGGeometry::DrawLines);
+    geometry->setLineWidth(1);
+    QSGGeometry::Point2D *points = geometry->vertexDataAsPoint2D();
+    int at = 0;
+    for (const QPolygonF &contour : contours) {
+        for (qsizetype i = 0; i < contour.size(); ++i) {
+            // Each contour closes on itself.
+            const QPointF &from = contour[i];
+            const QPointF &to = contour[(i + 1) % contour.size()];
+            points[at++].set(float(from.x()), float(from.y()));
+            points[at++].set(float(to.x()), float(to.y()));
+        }
+    }
+    return geometry;
+}
+
+QColor withOpacity(QColor color, qreal opacity)
+{
+    color.setAlphaF(float(opacity));
+    return color;
+}
+
+} // namespace
+
+HotspotTarget::HotspotTarget(QQuickItem *parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+    setAcceptedMouseButtons(Qt::LeftButton);
+    setActiveFocusOnTab(true);
+    rebuild();
+}
+
+void HotspotTarget::setPageRect(const QRectF &rect)
+{
+    if (rect == m_pageRect)
+        return;
+    m_pageRect = rect;
+    rebuild();
+}
+
+void HotspotTarget::setPageScale(qreal scale)
+{
+    if (scale == m_pageScale)
+        return;
+    m_pageScale = scale;
+    rebuild();
+}
+
+void HotspotTarget::setHitPaths(std::optional<QList<HitPath>> hitPaths)
+{
+    m_hitPaths = std::move(hitPaths);
+    rebuild();
+}
+
+void HotspotTarget::rebuild()
+{
+    m_shape = hotspotPath(m_pageRect, m_hitPaths, m_pageScale);
+    m_shapeDirty = true;
+    update();
+    emit shapeChanged();
+}
+
+void HotspotTarget::setHighlighted(bool highlighted)
+{
+    if (highlighted == m_highlighted)
+        return;
+    m_highlighted = highlighted;
+    update();
+    emit appearanceChanged();
+}
+
+void HotspotTarget::setShowOutline(bool show)
+{
+    if (show == m_showOutline)
+        return;
+    m_showOutline = show;
+    update();
+    emit appearanceChanged();
+}
+
+void HotspotTarget::setColor(const QColor &color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    update();
+    emit appearanceChanged();
+}
+
+bool HotspotTarget::contains(const QPointF &point) const
+{
+    // The shape may reach beyond the rectangle; the target ends there.
+    return QRectF(0, 0, width(), height()).contains(point) && m_shape.contains(point);
+}
+
+void HotspotTarget::setPressed(bool pressed)
+{
+    if (pressed == m_pressed)
+        return;
+    m_pressed = pressed;
+    update();
+    emit pressedChanged();
+}
+
+void HotspotTarget::mousePressEvent(QMouseEvent *event)
+{
+    // Delivery asks contains() first, so a press here is inside the shape.
+    setPressed(true);
+    event->accept();
+}
+
+void HotspotTarget::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool inside = m_pressed && contains(event->position());
+    setPressed(false);
+    event->accept();
+    if (inside)
+        emit tapped();
+}
+
+void HotspotTarget::mouseUngrabEvent()
+{
+    setPressed(false);
+}
+
+void HotspotTarget::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        event->accept();
+        emit tapped();
+        return;
+    default:
+        QQuickItem::keyPressEvent(event);
+    }
+}
+
+QSGNode *HotspotTarget::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    // Children: the tint, then the outline; rebuilt when the shape changes,
+    // recoloured otherwise.
+    auto *root = old ? old : new QSGNode;
+    if (m_shapeDirty) {
+        while (QSGNode *child = root->firstChild()) {
+            root->removeChildNode(child);
+            delete child;
+        }
+        root->appendChildNode(colorNode(fillGeometry(m_shape), Qt::transparent));
+        root->appendChildNode(colorNode(outlineGeometry(m_shape), Qt::transparent));
+        m_shapeDirty = false;
+    }
+    auto *fill = static_cast<QSGGeometryNode *>(root->firstChild());
+    auto *outline = static_cast<QSGGeometryNode *>(root->lastChild());
+    const QColor tint = (m_highlighted || m_pressed) ? withOpacity(m_color, tintOpacity) : QColor(Qt::transparent);
+    const QColor stroke = m_showOutline ? withOpacity(m_color, outlineOpacity) : QColor(Qt::transparent);
+    for (auto [node, color] : {std::pair{fill, tint}, std::pair{outline, stroke}}) {
+        auto *material = static_cast<QSGFlatColorMaterial *>(node->material());
+        if (material->color() != color) {
+            material->setColor(color);
+            node->markDirty(QSGNode::DirtyMaterial);
+        }
+    }
+    return root;
+}
