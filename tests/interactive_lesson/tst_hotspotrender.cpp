@@ -1,0 +1,69 @@
+#include "hotspottarget.h"
+#include "outlines.h"
+
+#include <QQuickView>
+#include <QSGRendererInterface>
+#include <QtTest>
+
+using namespace Outlines;
+using Rule = HitPath::FillRule;
+
+// What the scene graph draws for a target, read back from an OpenGL window
+// under a virtual display: the tint fills the shape and leaves its holes,
+// the outline runs along its edge.
+class TestHotspotRender : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            QSKIP("needs a display with OpenGL (run under xvfb-run)");
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    }
+
+    void tintAndOutline()
+    {
+        QQuickView view;
+        view.setColor(Qt::white);
+        view.resize(200, 200);
+        auto *target = new HotspotTarget(view.contentItem());
+        target->setPosition(QPointF(20, 20));
+        target->setSize(QSizeF(160, 160));
+        target->setPageRect(QRectF(0, 0, 80, 80));
+        target->setPageScale(2);
+        // A ring: outer 0..80, hole 20..60, in page units.
+        target->setHitPaths(QList<HitPath>{contours(Rule::EvenOdd, {square(0, 0, 80, true), square(20, 20, 40, true)})});
+        target->setColor(Qt::black);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        const auto pixel = [&view](int x, int y) { return view.grabWindow().pixelColor(x, y); };
+        // Nothing shows until highlighted.
+        QCOMPARE(pixel(40, 40), QColor(Qt::white));
+
+        target->setHighlighted(true);
+        QTRY_VERIFY(pixel(40, 40) != QColor(Qt::white));
+        QCOMPARE(pixel(100, 100), QColor(Qt::white)); // the hole
+        QCOMPARE(pixel(10, 10), QColor(Qt::white));   // beside the target
+
+        target->setHighlighted(false);
+        target->setShowOutline(true);
+        QTRY_VERIFY(pixel(40, 40) == QColor(Qt::white));
+        // In the window: the outer edge at x = 20, the hole from 60 to 140.
+        const QImage shot = view.grabWindow();
+        const auto darkAround = [&shot](int x, int y) {
+            for (int dx = -1; dx <= 1; ++dx)
+                if (shot.pixelColor(x + dx, y).lightness() < 200)
+                    return true;
+            return false;
+        };
+        QVERIFY(darkAround(20, 100));
+        QVERIFY(darkAround(60, 100));
+        QVERIFY(!darkAround(40, 100));
+        QVERIFY(!darkAround(100, 100));
+    }
+};
+
+QTEST_MAIN(TestHotspotRender)
+#include "tst_hotspotrender.moc"
