@@ -2,12 +2,14 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Tarvela.Lesson
 import Tarvela.Progress
 import Tarvela.Strings
 import Tarvela.Theme
 import Tarvela.Widgets
 
-// The lesson page: for now its title, summary and a way back.
+// The lesson: its videos and its interactive pages in two tabs, a bar to
+// mark it complete and to open its source page.
 Page {
     id: screen
     required property var lesson
@@ -23,6 +25,16 @@ Page {
     title: screen.lesson.titleIn(screen.language)
     background: Rectangle { color: Theme.scaffoldBackground }
 
+    LessonContents {
+        id: lessonContents
+        lesson: screen.lesson
+        progress: screen.progress
+    }
+    LinkOpener {
+        id: opener
+        onFailed: snackBar.show(Strings.call(screen.language, "linkError"))
+    }
+
     // Escape and Alt+Left (the desktop's "back") leave the lesson.
     Shortcut {
         sequences: [StandardKey.Back, "Escape"]
@@ -35,59 +47,152 @@ Page {
     header: ToolBar {
         Material.background: Theme.appBarBackground
         Material.elevation: 0
-        RowLayout {
+        ColumnLayout {
             anchors.fill: parent
-            anchors.leftMargin: 8
-            anchors.rightMargin: 8
-            ToolButton {
-                id: backButton
-                objectName: "lesson-back"
-                focusPolicy: Qt.StrongFocus
-                Accessible.name: Strings.call(screen.language, "back")
-                Accessible.onPressAction: clicked()
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
-                ToolTip.visible: hovered
-                ToolTip.text: Strings.call(screen.language, "back")
-                contentItem: Icon {
-                    name: "arrow_back"
-                    mirrorInRtl: true
-                    color: Theme.textColor
-                }
-                onClicked: screen.back()
-                FocusRing { controlRadius: 20; gap: 0 }
-            }
-            HeaderTitle {
-                objectName: "lesson-title"
+            spacing: 0
+            RowLayout {
                 Layout.fillWidth: true
-                text: screen.lesson.titleIn(screen.language)
+                Layout.leftMargin: 8
+                Layout.rightMargin: 8
+                ToolButton {
+                    id: backButton
+                    objectName: "lesson-back"
+                    focusPolicy: Qt.StrongFocus
+                    Accessible.name: Strings.call(screen.language, "back")
+                    Accessible.onPressAction: clicked()
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                    ToolTip.visible: hovered
+                    ToolTip.text: Strings.call(screen.language, "back")
+                    contentItem: Icon {
+                        name: "arrow_back"
+                        mirrorInRtl: true
+                        color: Theme.textColor
+                    }
+                    onClicked: screen.back()
+                    FocusRing { controlRadius: 20; gap: 0 }
+                }
+                HeaderTitle {
+                    objectName: "lesson-title"
+                    Layout.fillWidth: true
+                    font.pixelSize: 17
+                    font.weight: Font.Bold
+                    text: screen.lesson.titleIn(screen.language)
+                }
+                ToolButton {
+                    id: favoriteButton
+                    objectName: "lesson-favorite"
+                    focusPolicy: Qt.StrongFocus
+                    readonly property string tip: Strings.call(screen.language, lessonContents.favorite ? "removeFavorite" : "addFavorite")
+                    ToolTip.visible: hovered
+                    ToolTip.text: tip
+                    Accessible.name: tip
+                    Accessible.onPressAction: clicked()
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                    onClicked: screen.progress.toggleFavorite(screen.lesson.id)
+                    contentItem: Icon {
+                        name: lessonContents.favorite ? "bookmark" : "bookmark_border"
+                    }
+                    FocusRing { controlRadius: 20; gap: 0 }
+                }
+                LanguagePicker {
+                    progress: screen.progress
+                }
             }
-            LanguagePicker {
-                progress: screen.progress
+            TabBar {
+                id: tabs
+                objectName: "lesson-tabs"
+                Layout.fillWidth: true
+                // Decided once, when the screen opens.
+                Component.onCompleted: currentIndex = lessonContents.initialTab
+                LessonTab {
+                    objectName: "tab-videos"
+                    text: Strings.call(screen.language, "videos")
+                    iconName: "play_circle_outline"
+                }
+                LessonTab {
+                    objectName: "tab-interactive"
+                    text: Strings.call(screen.language, "interactive")
+                    iconName: "touch_app"
+                    iconOutlined: true
+                }
             }
         }
     }
 
-    Flickable {
+    // Only the shown tab exists: coming back to a tab starts it afresh.
+    Loader {
+        id: panel
+        objectName: "lesson-panel"
         anchors.fill: parent
-        contentHeight: body.implicitHeight + 48
-        clip: true
-        ColumnLayout {
-            id: body
-            x: 24
-            y: 24
-            width: parent.width - 48
+        sourceComponent: tabs.currentIndex === 1 ? pagesPanel : videosPanel
+    }
+    Component {
+        id: videosPanel
+        VideosPanel {
+            contents: lessonContents
+            summary: screen.lesson.summaryIn(screen.language)
+            language: screen.language
+        }
+    }
+    Component {
+        id: pagesPanel
+        PagesPanel {
+            contents: lessonContents
+            language: screen.language
+            onQuizFinished: (pageId, correct, total) => screen.progress.recordQuiz(pageId, correct, total)
+        }
+    }
+
+    footer: Rectangle {
+        implicitHeight: bar.implicitHeight + 24
+        color: "white"
+        Rectangle {
+            width: parent.width
+            height: 1
+            color: Theme.cardBorder
+        }
+        RowLayout {
+            id: bar
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 32, 1100)
             spacing: 12
-            AppText {
+            FilledButton {
+                objectName: "mark-complete"
                 Layout.fillWidth: true
-                textStyle: "bodyLarge"
-                text: screen.lesson.summaryIn(screen.language)
+                iconName: lessonContents.completed ? "task_alt" : "check_circle_outline"
+                text: Strings.call(screen.language, lessonContents.completed ? "undoComplete" : "markComplete")
+                fillColor: lessonContents.completed ? "#E7F2ED" : Theme.accent
+                textColor: lessonContents.completed ? Theme.accent : Theme.onPrimary
+                onClicked: screen.progress.setCompleted(screen.lesson.id, !lessonContents.completed)
             }
-            AppText {
-                Layout.fillWidth: true
-                text: LessonText.detailLine(screen.lesson, screen.language)
-                color: Theme.mutedText
+            RoundButton {
+                id: sourceButton
+                objectName: "lesson-source"
+                visible: screen.lesson.sourceUrl !== ""
+                focusPolicy: Qt.StrongFocus
+                ToolTip.visible: hovered
+                ToolTip.text: Strings.call(screen.language, "source")
+                Accessible.name: ToolTip.text
+                Accessible.onPressAction: clicked()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                onClicked: opener.open(screen.lesson.sourceUrl)
+                contentItem: Icon { name: "open_in_new" }
+                background: Rectangle {
+                    radius: width / 2
+                    color: "white"
+                    border.width: 1
+                    border.color: Theme.cardBorder
+                    FocusRing { control: sourceButton; controlRadius: sourceButton.width / 2; gap: 0 }
+                }
             }
         }
+    }
+
+    SnackBar {
+        id: snackBar
+        parent: screen
     }
 }

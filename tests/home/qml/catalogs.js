@@ -46,3 +46,23 @@ var longSection = JSON.stringify({
           lessons: [ lesson("only", "درس", "Only lesson", {}) ] }
     ]
 })
+
+// One section of lessons for the lesson screen: "paged" has five pages and
+// no videos, "watched" two videos, "both" one video and one page, "bare"
+// neither and no source page.
+var lessons = JSON.stringify({
+    sections: [
+        { id: "s", title: { en: "Lessons" }, lessons: [
+            lesson("paged", "صفحات", "Paged", { sourceUrl: "https://x.example/paged",
+                pages: [1, 2, 3, 4, 5].map(n => ({ id: "p" + n, title: { en: "Page " + n, fr: "Page fr " + n },
+                                                   width: 100, height: 140, image: "assets/pages/p" + n + ".png" })) }),
+            lesson("watched", "فيديو", "Watched", { sourceUrl: "https://x.example/w",
+                videos: [ { id: "v1", title: { en: "First video" }, asset: "assets/videos/a.mp4" },
+                          { id: "v2", title: { en: "Second video" }, asset: "assets/videos/b.mp4" } ] }),
+            lesson("both", "كلاهما", "Both", { sourceUrl: "https://x.example/b",
+                videos: [ { id: "v3", title: { en: "Only video" }, asset: "assets/videos/c.mp4" } ],
+                pages: [ { id: "q1", title: { en: "Only page" }, width: 10, height: 10, image: "assets/pages/q1.png" } ] }),
+            lesson("bare", "فارغ", "Bare", {})
+        ] }
+    ]
+})

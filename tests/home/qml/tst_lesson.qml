@@ -1,0 +1,152 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Tarvela.Testing
+import Tarvela.Lesson
+import "catalogs.js" as Catalogs
+
+TestCase {
+    id: testCase
+    name: "Lesson"
+    when: windowShown
+    visible: true
+    width: 1100
+    height: 800
+
+    Component {
+        id: stackComponent
+        StackView {}
+    }
+    Component {
+        id: screenComponent
+        LessonScreen {}
+    }
+
+    function openLesson(id, record) {
+        const catalog = Fixture.catalog(Catalogs.lessons)
+        const stack = createTemporaryObject(stackComponent, testCase, { width: 1100, height: 800 })
+        const screen = stack.push(screenComponent, {
+            lesson: catalog.lessonById(id),
+            progress: Fixture.progress(record || Catalogs.progressRecord("en"))
+        }, StackView.Immediate)
+        wait(50)
+        return screen
+    }
+    function visibleChild(item, name) {
+        const found = findChild(item, name)
+        return found && found.visible ? found : null
+    }
+    function focusedName() {
+        const item = testCase.Window.activeFocusItem
+        return item ? item.objectName : ""
+    }
+
+    function test_initialTab_data() {
+        return [
+            { tag: "pages only opens on pages", id: "paged", tab: 1, panel: "pages-panel" },
+            { tag: "videos open on videos", id: "watched", tab: 0, panel: "videos-panel" },
+            { tag: "both open on videos", id: "both", tab: 0, panel: "videos-panel" },
+            { tag: "neither opens on videos", id: "bare", tab: 0, panel: "videos-panel" }
+        ]
+    }
+    function test_initialTab(data) {
+        const screen = openLesson(data.id)
+        compare(findChild(screen, "lesson-tabs").currentIndex, data.tab)
+        verify(findChild(screen, data.panel))
+    }
+
+    function test_emptyPanelsAndSingleItems() {
+        const bare = openLesson("bare")
+        verify(visibleChild(bare, "no-video"))
+        verify(!visibleChild(bare, "lesson-source"))
+        mouseClick(findChild(bare, "tab-interactive"))
+        tryVerify(() => visibleChild(bare, "no-pages"))
+        const both = openLesson("both")
+        verify(!visibleChild(both, "video-selector"))
+        compare(findChild(both, "video-title").text, "Only video")
+        mouseClick(findChild(both, "tab-interactive"))
+        tryVerify(() => findChild(both, "pages-panel"))
+        verify(!visibleChild(both, "page-selector-0"))
+        verify(!visibleChild(both, "page-navigation"))
+    }
+
+    function test_previousNextAndCounter() {
+        const screen = openLesson("paged")
+        const panel = findChild(screen, "pages-panel")
+        verify(!findChild(screen, "page-previous").enabled)
+        compare(findChild(screen, "page-counter").text, "1 / 5")
+        panel.contentY = 200
+        findChild(screen, "page-next").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Return)
+        compare(findChild(screen, "page-counter").text, "2 / 5")
+        compare(panel.contentY, 0)
+        verify(findChild(screen, "page-selector-1"))
+        verify(findChild(screen, "page-previous").enabled)
+        panel.selectPage(4)
+        verify(!findChild(screen, "page-next").enabled)
+    }
+
+    function test_navigationByPageId() {
+        const screen = openLesson("paged")
+        const panel = findChild(screen, "pages-panel")
+        panel.navigateTo("p3")
+        compare(findChild(screen, "page-counter").text, "3 / 5")
+        verify(findChild(screen, "page-selector-2"))
+        panel.navigateTo("nowhere")
+        compare(findChild(screen, "page-counter").text, "3 / 5")
+    }
+
+    function test_markCompleteToggles() {
+        const screen = openLesson("watched")
+        const button = findChild(screen, "mark-complete")
+        compare(button.text, "Mark lesson complete")
+        mouseClick(button)
+        compare(screen.progress.completed, ["watched"])
+        compare(button.text, "Mark as incomplete")
+        mouseClick(button)
+        compare(screen.progress.completed, [])
+        compare(button.text, "Mark lesson complete")
+    }
+
+    function test_favoriteInTheBar() {
+        const screen = openLesson("watched")
+        const button = findChild(screen, "lesson-favorite")
+        compare(button.Accessible.name, "Add to favorites")
+        mouseClick(button)
+        compare(screen.progress.favorites, ["watched"])
+        compare(button.Accessible.name, "Remove from favorites")
+    }
+
+    function test_languageSwitchKeepsThePage() {
+        const screen = openLesson("paged")
+        findChild(screen, "pages-panel").selectPage(2)
+        screen.progress.setLanguage("fr")
+        compare(findChild(screen, "page-counter").text, "3 / 5")
+        compare(findChild(screen, "tab-interactive").text, "Pratique interactive")
+        compare(findChild(screen, "page-image").Accessible.name, "Page fr 3")
+    }
+
+    function test_videoSelectorChoosesTheVideo() {
+        const screen = openLesson("watched")
+        verify(visibleChild(screen, "video-selector"))
+        findChild(screen, "videos-panel").index = 1
+        compare(findChild(screen, "video-title").text, "Second video")
+    }
+
+    // Keys alone: Tab from the way back through the bar, the tabs, and
+    // Enter on a tab switches to it.
+    function test_keyboard() {
+        const screen = openLesson("watched")
+        compare(focusedName(), "lesson-back")
+        const names = []
+        for (let i = 0; i < 4; ++i) {
+            keyClick(Qt.Key_Tab)
+            names.push(focusedName())
+        }
+        compare(names, ["lesson-favorite", "language-picker", "tab-videos", "tab-interactive"])
+        keyClick(Qt.Key_Return)
+        tryVerify(() => findChild(screen, "pages-panel"))
+        // The hidden tab is gone: coming back starts it afresh.
+        verify(!findChild(screen, "videos-panel"))
+    }
+}
