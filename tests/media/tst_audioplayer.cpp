@@ -238,9 +238,13 @@ void TestAudioPlayer::stopSilencesPlayback()
     QCOMPARE(await(outcomes), Outcome::Started);
     QSignalSpy playingChanged(&player, &AudioPlayer::playingChanged);
     int stops = 0;
-    player.stop([&stops] { ++stops; });
+    bool silentAtStop = false;
+    player.stop([&] {
+        ++stops;
+        silentAtStop = !player.isPlaying() && !player.position();
+    });
     QVERIFY(QTest::qWaitFor([&] { return stops > 0; }, 10000));
-    QVERIFY(!player.isPlaying());
+    QVERIFY(silentAtStop);
     QCOMPARE(playingChanged.size(), 1);
     QCOMPARE(player.position(), std::nullopt);
     QTest::qWait(100);
