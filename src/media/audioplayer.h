@@ -19,13 +19,14 @@ struct mpv_handle;
 // the thread that created the player; completions are always delivered from
 // the event loop, never from inside play(), stop() or dispose(). They may
 // arrive after the player is gone: callers guard what they capture.
+// Create it after MediaEngine::initialize(): mpv needs the "C" numeric locale.
 class AudioPlayer : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(bool playing READ isPlaying NOTIFY playingChanged)
 public:
     enum class Outcome {
-        Started,    // the recording is audibly playing
+        Started,    // its first audio has gone to the output
         Failed,     // it could not be loaded or started
         Superseded, // a later play(), stop() or dispose() took its place
     };
