@@ -1,0 +1,85 @@
+// Time from AudioPlayer::play() to the completion that says the recording
+// has started, over plays that alternate between two generated recordings
+// on one warm player. Needs ffmpeg on PATH.
+
+#include "assetbundle.h"
+#include "audioplayer.h"
+#include "mediaengine.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+bool makeTone(const QString &path, int frequency)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {"-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                  QStringLiteral("sine=frequency=%1:duration=1").arg(frequency), "-ac", "1", "-c:a", "libopus",
+                  "-b:a", "32k", path});
+    return ffmpeg.waitForFinished(60000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (const QString problem = MediaEngine::initialize(); !problem.isEmpty()) {
+        std::fprintf(stderr, "media engine: %s\n", qPrintable(problem));
+        return 1;
+    }
+    QTemporaryDir dir;
+    if (!dir.isValid() || !QDir().mkpath(dir.filePath("assets/sounds"))
+        || !makeTone(dir.filePath("assets/sounds/a.ogg"), 440) || !makeTone(dir.filePath("assets/sounds/b.ogg"), 660)) {
+        std::fprintf(stderr, "could not generate the recordings (is ffmpeg installed?)\n");
+        return 1;
+    }
+
+    AudioPlayer player(std::make_shared<const AssetBundle>(dir.path()));
+    if (!player.isValid()) {
+        std::fprintf(stderr, "mpv could not be set up\n");
+        return 1;
+    }
+    constexpr int plays = 30;
+    std::vector<double> startMs;
+    for (int i = 0; i < plays + 1; ++i) {
+        bool done = false;
+        bool started = false;
+        const Clock::time_point begin = Clock::now();
+        player.play(i % 2 ? QStringLiteral("sounds/b.ogg") : QStringLiteral("sounds/a.ogg"),
+                    [&](AudioPlayer::Outcome outcome) {
+                        started = outcome == AudioPlayer::Outcome::Started;
+                        done = true;
+                    });
+        if (!QTest::qWaitFor([&] { return done; }, 10000) || !started) {
+            std::fprintf(stderr, "play %d did not start\n", i);
+            return 1;
+        }
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+        // The first play also opens the audio output: not a warm start.
+        if (i > 0)
+            startMs.push_back(ms);
+        std::fprintf(stderr, "play %d: %.1f ms\n", i, ms);
+    }
+    std::printf("RESULT audio_start_ms_median %.1f ms\n", median(startMs));
+    return 0;
+}
