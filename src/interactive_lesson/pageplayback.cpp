@@ -1,0 +1,94 @@
+#include "pageplayback.h"
+
+#include "audioplayer.h"
+
+#include <QPointer>
+
+namespace {
+
+class AudioPlayerPort : public PagePlayback::Player
+{
+public:
+    explicit AudioPlayerPort(AudioPlayer &player) : m_player(&player) {}
+    void stop(std::function<void()> done) override
+    {
+        if (m_player)
+            m_player->stop(std::move(done));
+    }
+    void play(const QString &source, std::function<void(bool)> done) override
+    {
+        if (!m_player)
+            return;
+        m_player->play(source, [done = std::move(done)](AudioPlayer::Outcome outcome) {
+            // A superseded playback is not current any more: its "failure"
+            // shows nothing.
+            done(outcome == AudioPlayer::Outcome::Started);
+        });
+    }
+
+private:
+    QPointer<AudioPlayer> m_player;
+};
+
+} // namespace
+
+PagePlayback::PagePlayback(std::unique_ptr<Player> player, QObject *parent)
+    : QObject(parent), m_player(std::move(player))
+{
+}
+
+std::unique_ptr<PagePlayback::Player> PagePlayback::on(AudioPlayer &player)
+{
+    return std::make_unique<AudioPlayerPort>(player);
+}
+
+PagePlayback::~PagePlayback()
+{
+    ++m_generation;
+    *m_alive = false;
+}
+
+QString PagePlayback::playerSource(const QString &audio)
+{
+    static const QString prefix = QStringLiteral("assets/");
+    return audio.startsWith(prefix) ? audio.mid(prefix.size()) : audio;
+}
+
+void PagePlayback::play(const QString &hotspotId, const QString &audio)
+{
+    const quint64 number = ++m_generation;
+    m_activeHotspotId = hotspotId;
+    m_audioFailed = false;
+    emit changed();
+
+    const std::weak_ptr<bool> alive = m_alive;
+    auto fail = [this, alive, number] {
+        if (alive.expired() || number != m_generation)
+            return;
+        m_audioFailed = true;
+        emit changed();
+    };
+    m_player->stop([this, alive, number, source = playerSource(audio), fail] {
+        if (alive.expired() || number != m_generation)
+            return;
+        m_player->play(source, [fail](bool started) {
+            if (!started)
+                fail();
+        });
+    });
+}
+
+void PagePlayback::stop()
+{
+    ++m_generation;
+    m_player->stop({});
+}
+
+void PagePlayback::reset()
+{
+    ++m_generation;
+    m_player->stop({});
+    m_activeHotspotId.clear();
+    m_audioFailed = false;
+    emit changed();
+}
