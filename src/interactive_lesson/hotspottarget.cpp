@@ -28,6 +28,9 @@ QSGGeometryNode *colorNode(QSGGeometry *geometry, const QColor &color)
 
 QSGGeometry *fillGeometry(const QPainterPath &shape)
 {
+    // The triangulator cannot take a path that was never drawn into.
+    if (shape.isEmpty())
+        return new QSGGeometry(QSGGeometry::defaultAttributes_Point2D(), 0);
     const QTriangleSet triangles = qTriangulate(shape);
     const int vertexCount = int(triangles.vertices.size() / 2);
     const bool wide = triangles.indices.type() == QVertexIndexVector::UnsignedInt;

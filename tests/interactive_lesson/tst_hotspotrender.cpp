@@ -63,6 +63,27 @@ private slots:
         QVERIFY(!darkAround(40, 100));
         QVERIFY(!darkAround(100, 100));
     }
+
+    // An empty outline list draws nothing, lit or outlined, and does not
+    // trip the triangulator.
+    void emptyShapeDrawsNothing()
+    {
+        QQuickView view;
+        view.setColor(Qt::white);
+        view.resize(120, 120);
+        auto *target = new HotspotTarget(view.contentItem());
+        target->setSize(QSizeF(100, 100));
+        target->setPageRect(QRectF(0, 0, 100, 100));
+        target->setHitPaths(QList<HitPath>{});
+        target->setColor(Qt::black);
+        target->setHighlighted(true);
+        target->setShowOutline(true);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QImage shot = view.grabWindow();
+        for (const QPoint point : {QPoint(0, 0), QPoint(50, 50), QPoint(99, 99)})
+            QCOMPARE(shot.pixelColor(point), QColor(Qt::white));
+    }
 };
 
 QTEST_MAIN(TestHotspotRender)
