@@ -1,0 +1,25 @@
+#include "pagegeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace PageGeometry {
+
+QSizeF viewportSize(bool fullscreen, double availableWidth, double availableHeight, const QSizeF &page)
+{
+    if (fullscreen)
+        return {availableWidth, availableHeight};
+    const double width = std::isfinite(availableWidth) ? std::clamp(availableWidth, 1.0, lessonMaxWidth) : lessonMaxWidth;
+    return {width, page.height() * width / page.width()};
+}
+
+double pageScale(const QSizeF &viewport, const QSizeF &page)
+{
+    const double across = viewport.width() / page.width();
+    const double down = viewport.height() / page.height();
+    if (std::isnan(across) || std::isnan(down))
+        return std::nan("");
+    return std::min(across, down);
+}
+
+} // namespace PageGeometry
