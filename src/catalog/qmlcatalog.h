@@ -3,7 +3,7 @@
 #include "catalog.h"
 
 #include <QObject>
-#include <QVariantList>
+#include <QVariant>
 #include <QtQmlIntegration>
 
 #include <memory>
@@ -15,12 +15,10 @@ class QmlCatalog : public QObject
     Q_OBJECT
     QML_NAMED_ELEMENT(Catalog)
     QML_UNCREATABLE("The catalog is loaded at start-up")
-    Q_PROPERTY(QVariantList sections READ sections CONSTANT)
 public:
     explicit QmlCatalog(std::shared_ptr<const Catalog> catalog, QObject *parent = nullptr);
 
     const Catalog &catalog() const { return *m_catalog; }
-    QVariantList sections() const;
 
     // A lesson value; its "valid" is false when no lesson has the id.
     Q_INVOKABLE QVariant lessonById(const QString &id) const;

@@ -232,6 +232,15 @@ QString catalogOutcome(AssetBundle &bundle)
     }
 }
 
+// A catalog of count sections holding one lesson each, "l0", "l1", …
+QByteArray sectionsOfOneLesson(int count)
+{
+    QByteArray json = R"({"sections":[)";
+    for (int i = 0; i < count; ++i)
+        json += (i ? "," : "") + QByteArray(R"({"id":"s","lessons":[{"id":"l)") + QByteArray::number(i) + R"("}]})";
+    return json + "]}";
+}
+
 } // namespace
 
 void TestAssetBundle::catalogOutcomeRepeats_data()
@@ -281,10 +290,7 @@ void TestAssetBundle::catalogOutcomeRepeats()
 // next load parses the text read first.
 void TestAssetBundle::stoppedParseKeepsTheText()
 {
-    QByteArray json = R"({"sections":[)";
-    for (int i = 0; i < 2000; ++i)
-        json += (i ? "," : "") + QByteArray(R"({"id":"s","lessons":[{"id":"l)") + QByteArray::number(i) + R"("}]})";
-    json += "]}";
+    const QByteArray json = sectionsOfOneLesson(2000);
     QTemporaryDir dir;
     QVERIFY(QDir().mkpath(dir.filePath("assets")));
     write(dir.filePath("assets/catalog.json"), json);
@@ -304,10 +310,7 @@ void TestAssetBundle::stoppedParseKeepsTheText()
 // the bundle then keeps.
 void TestAssetBundle::concurrentCatalogLoads()
 {
-    QByteArray json = R"({"sections":[)";
-    for (int i = 0; i < 200; ++i)
-        json += (i ? "," : "") + QByteArray(R"({"id":"s","lessons":[{"id":"l)") + QByteArray::number(i) + R"("}]})";
-    json += "]}";
+    const QByteArray json = sectionsOfOneLesson(200);
     QTemporaryDir dir;
     QVERIFY(QDir().mkpath(dir.filePath("assets")));
     write(dir.filePath("assets/catalog.json"), json);
