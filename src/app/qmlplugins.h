@@ -7,6 +7,7 @@
 Q_IMPORT_QML_PLUGIN(Tarvela_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvela_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Tarvela_LessonPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvela_InteractiveLessonPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvela_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvela_ThemePlugin)
 Q_IMPORT_QML_PLUGIN(Tarvela_StringsPlugin)

@@ -3,6 +3,7 @@
 #include "hotspotpath.h"
 
 #include <QSGFlatColorMaterial>
+#include <QtQuick/private/qquickaccessibleattached_p.h>
 #include <QSGGeometryNode>
 
 #include <QtGui/private/qtriangulator_p.h>
@@ -46,7 +47,7 @@ QSGGeometry *fillGeometry(const QPainterPath &shape)
     return geometry;
 }
 
-QSGGeometry *outlineGeometry(const QPainterPath &shape)
+QSGGeometry *outlineGeometry(const QPainterPath &shape, float lineWidth)
 {
     const QList<QPolygonF> contours = shape.toSubpathPolygons();
     int segments = 0;
@@ -54,7 +55,7 @@ QSGGeometry *outlineGeometry(const QPainterPath &shape)
         segments += int(contour.size());
     auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_Point2D(), segments * 2);
     geometry->setDrawingMode(QSGGeometry::DrawLines);
-    geometry->setLineWidth(1);
+    geometry->setLineWidth(lineWidth);
     QSGGeometry::Point2D *points = geometry->vertexDataAsPoint2D();
     int at = 0;
     for (const QPolygonF &contour : contours) {
@@ -75,14 +76,62 @@ QColor withOpacity(QColor color, qreal opacity)
     return color;
 }
 
+void paintWith(QSGGeometryNode *node, const QColor &color)
+{
+    auto *material = static_cast<QSGFlatColorMaterial *>(node->material());
+    if (material->color() != color) {
+        material->setColor(color);
+        node->markDirty(QSGNode::DirtyMaterial);
+    }
+}
+
+// The tint, the outline and the focus ring, each made only while it shows
+// (the tint is kept once made: a tapped hotspot is tapped again).
+struct TargetNode : QSGNode
+{
+    QSGGeometryNode *fill = nullptr;
+    QSGGeometryNode *outline = nullptr;
+    QSGGeometryNode *focusRing = nullptr;
+
+    void drop(QSGGeometryNode *&node)
+    {
+        if (!node)
+            return;
+        removeChildNode(node);
+        delete node;
+        node = nullptr;
+    }
+};
+
 } // namespace
 
 HotspotTarget::HotspotTarget(QQuickItem *parent) : QQuickItem(parent)
 {
     setFlag(ItemHasContents);
     setAcceptedMouseButtons(Qt::LeftButton);
+    setAcceptHoverEvents(true);
     setActiveFocusOnTab(true);
-    rebuild();
+}
+
+QQuickAccessibleAttached *HotspotTarget::accessible()
+{
+    auto *attached = qobject_cast<QQuickAccessibleAttached *>(
+        qmlAttachedPropertiesObject<QQuickAccessibleAttached>(this, true));
+    if (attached && attached->role() != QAccessible::Button) {
+        attached->setRole(QAccessible::Button);
+        connect(attached, &QQuickAccessibleAttached::pressAction, this, &HotspotTarget::tap);
+    }
+    return attached;
+}
+
+void HotspotTarget::setLabel(const QString &label)
+{
+    if (label == m_label)
+        return;
+    m_label = label;
+    if (QQuickAccessibleAttached *attached = accessible())
+        attached->setName(label);
+    emit labelChanged();
 }
 
 void HotspotTarget::setPageRect(const QRectF &rect)
@@ -109,10 +158,19 @@ void HotspotTarget::setHitPaths(std::optional<QList<HitPath>> hitPaths)
 
 void HotspotTarget::rebuild()
 {
-    m_shape = hotspotPath(m_pageRect, m_hitPaths, m_pageScale);
-    m_shapeDirty = true;
+    m_shapeBuilt = false;
+    m_nodesDirty = true;
     update();
     emit shapeChanged();
+}
+
+const QPainterPath &HotspotTarget::shape() const
+{
+    if (!m_shapeBuilt) {
+        m_shape = hotspotPath(m_pageRect, m_hitPaths, m_pageScale);
+        m_shapeBuilt = true;
+    }
+    return m_shape;
 }
 
 void HotspotTarget::setHighlighted(bool highlighted)
@@ -142,10 +200,19 @@ void HotspotTarget::setColor(const QColor &color)
     emit appearanceChanged();
 }
 
+void HotspotTarget::setFocusColor(const QColor &color)
+{
+    if (color == m_focusColor)
+        return;
+    m_focusColor = color;
+    update();
+    emit appearanceChanged();
+}
+
 bool HotspotTarget::contains(const QPointF &point) const
 {
     // The shape may reach beyond the rectangle; the target ends there.
-    return QRectF(0, 0, width(), height()).contains(point) && m_shape.contains(point);
+    return QRectF(0, 0, width(), height()).contains(point) && shape().contains(point);
 }
 
 void HotspotTarget::setPressed(bool pressed)
@@ -155,6 +222,14 @@ void HotspotTarget::setPressed(bool pressed)
     m_pressed = pressed;
     update();
     emit pressedChanged();
+}
+
+void HotspotTarget::setHovered(bool hovered)
+{
+    if (hovered == m_hovered)
+        return;
+    m_hovered = hovered;
+    emit hoveredChanged();
 }
 
 void HotspotTarget::mousePressEvent(QMouseEvent *event)
@@ -178,6 +253,23 @@ void HotspotTarget::mouseUngrabEvent()
     setPressed(false);
 }
 
+void HotspotTarget::hoverEnterEvent(QHoverEvent *)
+{
+    setHovered(true);
+}
+
+void HotspotTarget::hoverLeaveEvent(QHoverEvent *)
+{
+    setHovered(false);
+}
+
+void HotspotTarget::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    if (change == ItemActiveFocusHasChanged)
+        update();
+    QQuickItem::itemChange(change, value);
+}
+
 void HotspotTarget::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
@@ -194,28 +286,37 @@ void HotspotTarget::keyPressEvent(QKeyEvent *event)
 
 QSGNode *HotspotTarget::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
-    // Children: the tint, then the outline; rebuilt when the shape changes,
-    // recoloured otherwise.
-    auto *root = old ? old : new QSGNode;
-    if (m_shapeDirty) {
-        while (QSGNode *child = root->firstChild()) {
-            root->removeChildNode(child);
-            delete child;
-        }
-        root->appendChildNode(colorNode(fillGeometry(m_shape), Qt::transparent));
-        root->appendChildNode(colorNode(outlineGeometry(m_shape), Qt::transparent));
-        m_shapeDirty = false;
+    auto *root = old ? static_cast<TargetNode *>(old) : new TargetNode;
+    if (m_nodesDirty) {
+        root->drop(root->fill);
+        root->drop(root->outline);
+        root->drop(root->focusRing);
+        m_nodesDirty = false;
     }
-    auto *fill = static_cast<QSGGeometryNode *>(root->firstChild());
-    auto *outline = static_cast<QSGGeometryNode *>(root->lastChild());
-    const QColor tint = (m_highlighted || m_pressed) ? withOpacity(m_color, tintOpacity) : QColor(Qt::transparent);
-    const QColor stroke = m_showOutline ? withOpacity(m_color, outlineOpacity) : QColor(Qt::transparent);
-    for (auto [node, color] : {std::pair{fill, tint}, std::pair{outline, stroke}}) {
-        auto *material = static_cast<QSGFlatColorMaterial *>(node->material());
-        if (material->color() != color) {
-            material->setColor(color);
-            node->markDirty(QSGNode::DirtyMaterial);
-        }
+    const bool tinted = m_highlighted || m_pressed;
+    if (tinted && !root->fill) {
+        root->fill = colorNode(fillGeometry(shape()), Qt::transparent);
+        root->prependChildNode(root->fill);
     }
+    if (root->fill)
+        paintWith(root->fill, tinted ? withOpacity(m_color, tintOpacity) : QColor(Qt::transparent));
+
+    if (!m_showOutline) {
+        root->drop(root->outline);
+    } else if (!root->outline) {
+        root->outline = colorNode(outlineGeometry(shape(), 1), Qt::transparent);
+        root->fill ? root->insertChildNodeAfter(root->outline, root->fill) : root->prependChildNode(root->outline);
+    }
+    if (root->outline)
+        paintWith(root->outline, withOpacity(m_color, outlineOpacity));
+
+    if (!hasActiveFocus()) {
+        root->drop(root->focusRing);
+    } else if (!root->focusRing) {
+        root->focusRing = colorNode(outlineGeometry(shape(), 2), Qt::transparent);
+        root->appendChildNode(root->focusRing);
+    }
+    if (root->focusRing)
+        paintWith(root->focusRing, m_focusColor);
     return root;
 }

@@ -9,12 +9,19 @@
 
 #include <optional>
 
+class QQuickAccessibleAttached;
+
 // A tappable hotspot over a page, placed by its host at the rectangle's
 // on-screen position and size. Taps count only inside the hotspot's shape
 // (its outlines, else its rectangle) and inside the rectangle; elsewhere
 // they pass to what lies beneath. It tints the shape when highlighted and
-// strokes a 1-pixel outline when asked, through the scene graph. Enter and
-// Space act as a tap when it has the keyboard focus.
+// strokes a 1-pixel outline when asked, through the scene graph; with the
+// keyboard focus it draws the focus ring along the outline, and Enter and
+// Space act as a tap. Screen readers see a button named by its label whose
+// press action taps it.
+//
+// The shape and its fill are built only when first needed: a page of a
+// thousand hotspots costs nothing until one is touched, tinted or outlined.
 class HotspotTarget : public QQuickItem
 {
     Q_OBJECT
@@ -24,7 +31,10 @@ class HotspotTarget : public QQuickItem
     Q_PROPERTY(bool highlighted READ isHighlighted WRITE setHighlighted NOTIFY appearanceChanged)
     Q_PROPERTY(bool showOutline READ showsOutline WRITE setShowOutline NOTIFY appearanceChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor focusColor READ focusColor WRITE setFocusColor NOTIFY appearanceChanged)
     Q_PROPERTY(bool pressed READ isPressed NOTIFY pressedChanged)
+    Q_PROPERTY(QString label READ label WRITE setLabel NOTIFY labelChanged)
+    Q_PROPERTY(bool hovered READ isHovered NOTIFY hoveredChanged)
 public:
     explicit HotspotTarget(QQuickItem *parent = nullptr);
 
@@ -41,17 +51,29 @@ public:
     void setShowOutline(bool show);
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
+    QColor focusColor() const { return m_focusColor; }
+    void setFocusColor(const QColor &color);
     bool isPressed() const { return m_pressed; }
+    // The pressed look, for a host that recognises taps itself.
+    void setPressed(bool pressed);
+    QString label() const { return m_label; }
+    void setLabel(const QString &label);
+    bool isHovered() const { return m_hovered; }
 
     // The shape in the item's coordinates.
-    const QPainterPath &shape() const { return m_shape; }
+    const QPainterPath &shape() const;
     bool contains(const QPointF &point) const override;
+
+    // As a tap of the pointer.
+    Q_INVOKABLE void tap() { emit tapped(); }
 
 signals:
     void tapped();
     void shapeChanged();
     void appearanceChanged();
     void pressedChanged();
+    void labelChanged();
+    void hoveredChanged();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
@@ -59,18 +81,27 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseUngrabEvent() override;
     void keyPressEvent(QKeyEvent *event) override;
+    void hoverEnterEvent(QHoverEvent *event) override;
+    void hoverLeaveEvent(QHoverEvent *event) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
     void rebuild();
-    void setPressed(bool pressed);
+    void setHovered(bool hovered);
+    QQuickAccessibleAttached *accessible();
 
     QRectF m_pageRect;
     qreal m_pageScale = 1;
     std::optional<QList<HitPath>> m_hitPaths;
-    QPainterPath m_shape;
-    bool m_shapeDirty = true;
+    mutable QPainterPath m_shape;
+    mutable bool m_shapeBuilt = false;
+    // Scene graph nodes to make again with the shape.
+    bool m_nodesDirty = true;
     bool m_highlighted = false;
     bool m_showOutline = false;
     bool m_pressed = false;
+    bool m_hovered = false;
     QColor m_color = QColor::fromRgba(0xFF177E79);
+    QColor m_focusColor = QColor::fromRgba(0xFF177E79);
+    QString m_label;
 };

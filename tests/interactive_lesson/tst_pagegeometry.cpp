@@ -1,5 +1,7 @@
 #include "pagegeometry.h"
+#include "pagetransform.h"
 #include "pointergestures.h"
+#include "readingorder.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -7,8 +9,9 @@
 #include <cmath>
 #include <limits>
 
-// Viewport sizes, the page's scale and where hotspots land; and the
-// suppression of taps that belong to a pinch.
+// Viewport sizes, the page's scale and where hotspots land; zoom and pan;
+// the keyboard's reading order; and the suppression of taps that belong to
+// a pinch.
 class TestPageGeometry : public QObject
 {
     Q_OBJECT
@@ -103,6 +106,119 @@ private slots:
         QVERIFY(!gestures.isMultiTouch());
         gestures.pointerDown(4);
         QVERIFY(gestures.isMultiTouch());
+    }
+
+    void zoomStaysWithinLimits_data()
+    {
+        QTest::addColumn<QList<double>>("factors");
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("never below the fitted page") << QList<double>{0.5, 0.9} << 1.0;
+        QTest::newRow("never beyond five times") << QList<double>{3, 3} << 5.0;
+        QTest::newRow("in, then out") << QList<double>{4, 0.5} << 2.0;
+        QTest::newRow("nonsense ignored") << QList<double>{2, std::nan(""), 0, -1} << 2.0;
+    }
+    void zoomStaysWithinLimits()
+    {
+        QFETCH(QList<double>, factors);
+        QFETCH(double, zoom);
+        PageTransform transform;
+        transform.setViewportSize(QSizeF(600, 300));
+        for (double factor : factors)
+            transform.zoomAbout(QPointF(100, 100), factor);
+        QCOMPARE(transform.zoom(), zoom);
+    }
+
+    void zoomKeepsThePointUnderThePointer()
+    {
+        PageTransform transform;
+        transform.setViewportSize(QSizeF(600, 300));
+        const QPointF at(150, 90);
+        const QPointF content = transform.toContent(at);
+        transform.zoomAbout(at, 3);
+        QCOMPARE(transform.zoom(), 3.0);
+        QCOMPARE(transform.toContent(at), content);
+        // The matrix agrees with the mapping.
+        QCOMPARE(transform.matrix().map(content), at);
+    }
+
+    void panNeverShowsBeyondThePage_data()
+    {
+        QTest::addColumn<QPointF>("pan");
+        QTest::addColumn<QPointF>("offset");
+        QTest::addColumn<bool>("moved");
+        // Zoom 2 on 600 × 300: the offset runs from (-600, -300) to (0, 0).
+        QTest::newRow("inside") << QPointF(-100, -50) << QPointF(-100, -50) << true;
+        QTest::newRow("past the left edge") << QPointF(50, 0) << QPointF(0, 0) << false;
+        QTest::newRow("past the right and bottom") << QPointF(-900, -400) << QPointF(-600, -300) << true;
+    }
+    void panNeverShowsBeyondThePage()
+    {
+        QFETCH(QPointF, pan);
+        QFETCH(QPointF, offset);
+        QFETCH(bool, moved);
+        PageTransform transform;
+        transform.setViewportSize(QSizeF(600, 300));
+        transform.zoomAbout(QPointF(0, 0), 2);
+        QCOMPARE(transform.panBy(pan), moved);
+        QCOMPARE(transform.offset(), offset);
+    }
+
+    void fittedPageDoesNotPan()
+    {
+        PageTransform transform;
+        transform.setViewportSize(QSizeF(600, 300));
+        QVERIFY(!transform.panBy(QPointF(-40, 10)));
+        QVERIFY(transform.isIdentity());
+    }
+
+    void revealBringsARectangleIntoView()
+    {
+        PageTransform transform;
+        transform.setViewportSize(QSizeF(600, 300));
+        transform.zoomAbout(QPointF(0, 0), 4); // shows content (0,0)-(150,75)
+        transform.reveal(QRectF(400, 200, 20, 10));
+        const QRectF shown = transform.matrix().mapRect(QRectF(400, 200, 20, 10));
+        QVERIFY2(QRectF(0, 0, 600, 300).contains(shown), qPrintable(QString::number(shown.x())));
+        // Already visible: nothing moves.
+        const QPointF offset = transform.offset();
+        transform.reveal(QRectF(410, 205, 2, 2));
+        QCOMPARE(transform.offset(), offset);
+    }
+
+    void sizeChangeFitsOnlyWhileItIsTheLatest()
+    {
+        PageTransform transform;
+        // The first size never asks for a fit.
+        QVERIFY(!transform.setViewportSize(QSizeF(600, 300)));
+        transform.zoomAbout(QPointF(0, 0), 3);
+        QVERIFY(!transform.setViewportSize(QSizeF(600, 300)));
+        QVERIFY(transform.setViewportSize(QSizeF(500, 250)));
+        QVERIFY(transform.setViewportSize(QSizeF(400, 200)));
+        // The fit of the older size comes too late and does nothing.
+        transform.resetIfStill(QSizeF(500, 250));
+        QCOMPARE(transform.zoom(), 3.0);
+        transform.resetIfStill(QSizeF(400, 200));
+        QVERIFY(transform.isIdentity());
+    }
+
+    void arabicReadingOrder_data()
+    {
+        QTest::addColumn<QList<QRectF>>("rects");
+        QTest::addColumn<QList<int>>("order");
+        QTest::newRow("one line, right to left")
+            << QList<QRectF>{{0, 0, 10, 10}, {40, 0, 10, 10}, {20, 2, 10, 10}} << QList<int>{1, 2, 0};
+        QTest::newRow("two lines, top first")
+            << QList<QRectF>{{0, 50, 10, 10}, {30, 50, 10, 10}, {0, 0, 10, 10}, {30, 0, 10, 10}}
+            << QList<int>{3, 2, 1, 0};
+        QTest::newRow("a tall letter joins its line")
+            << QList<QRectF>{{0, 10, 10, 10}, {20, 0, 10, 40}, {40, 12, 10, 10}} << QList<int>{2, 1, 0};
+        QTest::newRow("empty") << QList<QRectF>{} << QList<int>{};
+    }
+    void arabicReadingOrder()
+    {
+        QFETCH(QList<QRectF>, rects);
+        QFETCH(QList<int>, order);
+        QCOMPARE(::arabicReadingOrder(rects), order);
     }
 };
 

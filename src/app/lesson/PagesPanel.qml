@@ -2,14 +2,14 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tarvela.Catalog
+import Tarvela.InteractiveLesson
 import Tarvela.Lesson
 import Tarvela.Strings
 import Tarvela.Theme
 import Tarvela.Widgets
 
-// The interactive tab: the page selector, the page, previous and next with
-// the counter. The page is shown as its image; its hotspots come with the
-// interactive viewer.
+// The interactive tab: the page selector, the page viewer, previous and
+// next with the counter.
 Flickable {
     id: panel
     required property LessonContents contents
@@ -64,18 +64,29 @@ Flickable {
             iconOutlined: true
             onChosen: index => panel.selectPage(index)
         }
-        Image {
-            id: pageImage
-            objectName: "page-image"
-            visible: panel.pages.count > 0
+        // One viewer per page id: another page gets a fresh viewer, with
+        // its own zoom, highlight and player.
+        Loader {
+            id: viewerHost
+            objectName: "interactive-viewer-host"
+            readonly property string pageId: panel.pages.idAt(panel.index)
             width: parent.width
-            height: implicitWidth > 0 ? width * implicitHeight / implicitWidth : width * 1.4
-            fillMode: Image.PreserveAspectFit
-            asynchronous: true
-            source: panel.pages.count > 0 ? Assets.url(panel.pages.assetAt(panel.index)) : ""
-            Accessible.role: Accessible.Graphic
-            // Read through the items' language, so that it follows a change of it.
-            Accessible.name: panel.pages.language ? panel.pages.titleAt(panel.index) : ""
+            visible: panel.pages.count > 0
+            active: false
+            onPageIdChanged: reload()
+            Component.onCompleted: reload()
+            function reload() {
+                active = false
+                active = panel.pages.count > 0
+            }
+            onLoaded: item.page = panel.pages.pageAt(panel.index)
+            sourceComponent: InteractiveLessonView {
+                objectName: "interactive-lesson-view"
+                language: panel.language
+                surroundColor: Theme.scaffoldBackground
+                onNavigate: targetPageId => panel.navigateTo(targetPageId)
+                onQuizFinished: (correct, total) => panel.quizFinished(page.id, correct, total)
+            }
         }
         RowLayout {
             objectName: "page-navigation"

@@ -39,6 +39,20 @@ QString LessonItems::assetAt(int row) const
     return m_kind == Kind::Videos ? m_lesson.videos[row].asset : m_lesson.pages[row].image;
 }
 
+QString LessonItems::idAt(int row) const
+{
+    if (row < 0 || row >= count())
+        return {};
+    return m_kind == Kind::Videos ? m_lesson.videos[row].id : m_lesson.pages[row].id;
+}
+
+LessonPage LessonItems::pageAt(int row) const
+{
+    if (m_kind != Kind::Pages || row < 0 || row >= count())
+        return {};
+    return m_lesson.pages[row];
+}
+
 int LessonItems::indexOf(const QString &itemId) const
 {
     for (int row = 0; row < count(); ++row) {

@@ -29,6 +29,9 @@ public:
     QString language() const { return m_language; }
     Q_INVOKABLE QString titleAt(int row) const;
     Q_INVOKABLE QString assetAt(int row) const;
+    Q_INVOKABLE QString idAt(int row) const;
+    // Of the pages; an empty page for a row that is not one.
+    Q_INVOKABLE LessonPage pageAt(int row) const;
     // The first item with that id, or -1.
     Q_INVOKABLE int indexOf(const QString &itemId) const;
 

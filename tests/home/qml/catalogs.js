@@ -47,15 +47,18 @@ var longSection = JSON.stringify({
     ]
 })
 
-// One section of lessons for the lesson screen: "paged" has five pages and
-// no videos, "watched" two videos, "both" one video and one page, "bare"
+// One section of lessons for the lesson screen: "paged" has five pages
+// (the first links to the third) and no videos, "watched" two videos, "both" one video and one page, "bare"
 // neither and no source page.
 var lessons = JSON.stringify({
     sections: [
         { id: "s", title: { en: "Lessons" }, lessons: [
             lesson("paged", "صفحات", "Paged", { sourceUrl: "https://x.example/paged",
                 pages: [1, 2, 3, 4, 5].map(n => ({ id: "p" + n, title: { en: "Page " + n, fr: "Page fr " + n },
-                                                   width: 100, height: 140, image: "assets/pages/p" + n + ".png" })) }),
+                                                   width: 100, height: 140, image: "assets/pages/p" + n + ".png",
+                                                   // The first page links to the third.
+                                                   navigationHotspots: n === 1 ? [ { x: 0, y: 0, width: 100, height: 30,
+                                                                                     targetPageId: "p3" } ] : [] })) }),
             lesson("watched", "فيديو", "Watched", { sourceUrl: "https://x.example/w",
                 videos: [ { id: "v1", title: { en: "First video" }, asset: "assets/videos/a.mp4" },
                           { id: "v2", title: { en: "Second video" }, asset: "assets/videos/b.mp4" } ] }),

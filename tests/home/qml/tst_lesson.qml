@@ -117,13 +117,37 @@ TestCase {
         compare(button.Accessible.name, "Remove from favorites")
     }
 
+    // The same viewer stays, with its zoom; only the texts change.
     function test_languageSwitchKeepsThePage() {
         const screen = openLesson("paged")
         findChild(screen, "pages-panel").selectPage(2)
+        const view = findChild(screen, "interactive-lesson-view")
+        view.viewState.pageTransform.zoomBy(2)
         screen.progress.setLanguage("fr")
         compare(findChild(screen, "page-counter").text, "3 / 5")
         compare(findChild(screen, "tab-interactive").text, "Pratique interactive")
-        compare(findChild(screen, "page-image").Accessible.name, "Page fr 3")
+        compare(findChild(screen, "interactive-page-viewport").Accessible.name, "Page fr 3")
+        compare(findChild(screen, "interactive-lesson-view"), view)
+        compare(view.viewState.page.id, "p3")
+        compare(view.viewState.pageTransform.zoom, 2)
+    }
+
+    // A tap on a link of the page shows its target: counter, selector and
+    // a new viewer for that page.
+    function test_navigationHotspotShowsItsPage() {
+        const screen = openLesson("paged")
+        const first = findChild(screen, "interactive-lesson-view")
+        // Zoomed about the link's column, so the link stays in view.
+        first.viewState.pageTransform.zoomAbout(Qt.point(490, 0), 2)
+        mouseClick(findChild(screen, "navigation-hotspot-0"))
+        tryCompare(findChild(screen, "page-counter"), "text", "3 / 5")
+        verify(findChild(screen, "page-selector-2"))
+        const shown = findChild(screen, "interactive-lesson-view")
+        verify(shown !== first)
+        compare(shown.viewState.page.id, "p3")
+        compare(shown.viewState.pageTransform.zoom, 1)
+        // The third page has no links of its own.
+        verify(!findChild(screen, "navigation-hotspot-0"))
     }
 
     function test_videoSelectorChoosesTheVideo() {

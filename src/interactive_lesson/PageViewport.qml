@@ -1,0 +1,160 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Shapes
+import Tarvela.InteractiveLesson
+import Tarvela.Theme
+
+// A page viewport: the page image and its hotspots in a zoom-and-pan box.
+// In the lesson screen the box has the page's proportions (at most 980
+// wide) and rounded corners; in the fullscreen presentation it takes all
+// the space it is given.
+Item {
+    id: viewport
+    required property InteractiveLessonViewState viewState
+    property bool fullscreen: false
+    readonly property string language: viewState.language
+    // What lies around the box, for its rounded corners.
+    property color surroundColor: Theme.scaffoldBackground
+    readonly property alias area: area
+    readonly property alias hotspots: layer
+
+    readonly property size pageSize: Qt.size(viewState.page.width, viewState.page.height)
+    readonly property size boxSize: viewState.viewportSize(fullscreen, width, fullscreen ? height : Infinity, pageSize)
+    readonly property real pageScale: viewState.pageScale(boxSize, pageSize)
+    readonly property real radius: fullscreen ? 0 : 16
+
+    implicitHeight: boxSize.height
+
+    Rectangle {
+        id: box
+        x: (viewport.width - width) / 2
+        y: (viewport.height - height) / 2
+        width: viewport.boxSize.width
+        height: viewport.boxSize.height
+        color: Theme.surfaceContainerLow
+        clip: true
+
+        ZoomPanArea {
+            id: area
+            objectName: viewport.fullscreen ? "interactive-fullscreen-viewport" : "interactive-page-viewport"
+            anchors.fill: parent
+            pageTransform: viewport.fullscreen ? viewport.viewState.fullscreenTransform : viewport.viewState.pageTransform
+            gestures: viewport.viewState.gestures
+            hotspots: layer
+            content: contentBox
+            Accessible.role: Accessible.Graphic
+            Accessible.name: viewport.viewState.page.titleIn(viewport.viewState.language)
+            Accessible.description: viewport.viewState.tr(viewport.language,
+                "استخدم + و − للتكبير والتصغير، و0 لملاءمة الصفحة، والأسهم لتحريكها.",
+                "Use + and − to zoom, 0 to fit the page, and the arrow keys to move it.",
+                "Utilisez + et − pour zoomer, 0 pour ajuster la page et les flèches pour la déplacer.")
+
+            Item {
+                id: contentBox
+                width: box.width
+                height: box.height
+
+                // Page units run left to right whatever the interface language.
+                Item {
+                    id: pageBox
+                    objectName: "interactive-page-box"
+                    LayoutMirroring.enabled: false
+                    LayoutMirroring.childrenInherit: true
+                    width: viewport.viewState.page.width * viewport.pageScale
+                    height: viewport.viewState.page.height * viewport.pageScale
+                    x: (contentBox.width - width) / 2
+                    y: (contentBox.height - height) / 2
+
+                    PageImage {
+                        id: image
+                        objectName: "page-image"
+                        anchors.fill: parent
+                        source: viewport.viewState.page.image
+                    }
+                    Text {
+                        objectName: "page-failure"
+                        visible: image.status === PageImage.Error
+                        anchors.centerIn: parent
+                        width: Math.min(implicitWidth, parent.width - 16)
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: viewport.viewState.tr(viewport.language, "تعذّر تحميل الصفحة.", "Could not load the page.", "Page indisponible.")
+                        color: Theme.onSurfaceVariant
+                        font.pixelSize: 15
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                    HotspotLayer {
+                        id: layer
+                        anchors.fill: parent
+                        page: viewport.viewState.page
+                        pageScale: viewport.pageScale
+                        language: viewport.viewState.language
+                        showNavigation: !viewport.viewState.quizRunning
+                        showOutlines: viewport.viewState.showHotspots
+                        highlightedId: viewport.viewState.quizRunning ? "" : viewport.viewState.activeHotspotId
+                        color: Theme.primary
+                        focusColor: Theme.focusRing
+                        onSoundTapped: index => viewport.viewState.tapSound(index)
+                        onNavigationTapped: targetPageId => viewport.viewState.navigateToPage(targetPageId)
+                    }
+                }
+            }
+        }
+
+        // The page itself has the keyboard focus: a ring inside the box.
+        Rectangle {
+            anchors.fill: parent
+            radius: viewport.radius
+            color: "transparent"
+            border.width: 2
+            border.color: Theme.focusRing
+            visible: area.activeFocus
+            Accessible.ignored: true
+        }
+
+        // Rounded corners: the surround painted over the box's corners.
+        Shape {
+            id: corners
+            visible: viewport.radius > 0
+            anchors.fill: parent
+            Accessible.ignored: true
+            readonly property real r: viewport.radius
+            readonly property real w: box.width
+            readonly property real h: box.height
+            ShapePath {
+                strokeWidth: -1
+                fillColor: viewport.surroundColor
+                PathSvg {
+                    path: {
+                        const r = corners.r, w = corners.w, h = corners.h
+                        return `M 0 0 L ${r} 0 A ${r} ${r} 0 0 0 0 ${r} Z`
+                             + ` M ${w} 0 L ${w} ${r} A ${r} ${r} 0 0 0 ${w - r} 0 Z`
+                             + ` M ${w} ${h} L ${w - r} ${h} A ${r} ${r} 0 0 0 ${w} ${h - r} Z`
+                             + ` M 0 ${h} L 0 ${h - r} A ${r} ${r} 0 0 0 ${r} ${h} Z`
+                    }
+                }
+            }
+        }
+    }
+
+    // One tooltip for the page: the sound hotspot under the pointer or with
+    // the keyboard focus.
+    ToolTip {
+        id: hotspotTip
+        objectName: "hotspot-tooltip"
+        parent: layer.tooltipTarget
+        visible: layer.tooltipTarget !== null
+        delay: 500
+        text: viewport.viewState.tr(viewport.language, "اضغط للاستماع", "Tap to listen", "Touchez pour écouter")
+        contentItem: Text {
+            text: hotspotTip.text
+            color: Theme.inverseOnSurface
+            font.pixelSize: 13
+        }
+        background: Rectangle {
+            radius: 4
+            color: Theme.inverseSurface
+        }
+    }
+}

@@ -1,0 +1,79 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvela.InteractiveLesson
+import Tarvela.Strings
+import Tarvela.Theme
+import Tarvela.Widgets
+
+// The controls above a page viewport: practice, outlines, fit, fullscreen
+// (in the lesson screen) and stop; the gesture hint; the audio failure.
+Column {
+    id: controls
+    required property InteractiveLessonViewState viewState
+    property bool fullscreen: false
+    readonly property string language: viewState.language
+
+    spacing: 8
+
+    // Every control is 48 high, so that the row stays level as it wraps.
+    Flow {
+        width: parent.width
+        spacing: 8
+
+        FilledButton {
+            objectName: "interactive-listen-and-find"
+            iconName: "hearing"
+            text: controls.viewState.tr(controls.language, "استمع واختر", "Listen & find", "Écouter et trouver")
+            fillColor: Theme.secondaryContainer
+            textColor: enabled ? Theme.onSecondaryContainer : Theme.mutedText
+            topPadding: 0
+            bottomPadding: 0
+            implicitHeight: 48
+            enabled: controls.viewState.canStartQuiz
+            onClicked: controls.viewState.startQuiz()
+        }
+        OutlineToggle {
+            objectName: "interactive-show-hotspots"
+            text: controls.viewState.tr(controls.language, "إظهار الأزرار", "Show sound buttons", "Afficher les boutons")
+            checked: controls.viewState.showHotspots
+            onClicked: controls.viewState.showHotspots = !controls.viewState.showHotspots
+        }
+        ViewerIconButton {
+            objectName: "interactive-fit-page"
+            iconName: "fit_screen"
+            tooltip: Strings.call(controls.language, "fitPage")
+            onClicked: controls.viewState.fitPage(controls.fullscreen)
+        }
+        ViewerIconButton {
+            objectName: "interactive-enter-fullscreen"
+            visible: !controls.fullscreen
+            iconName: "fullscreen"
+            tooltip: Strings.call(controls.language, "enterFullscreen")
+            onClicked: controls.viewState.showFullscreen()
+        }
+        ViewerIconButton {
+            objectName: "interactive-stop-audio"
+            iconName: "stop_circle"
+            iconOutlined: true
+            tooltip: controls.viewState.tr(controls.language, "إيقاف الصوت", "Stop audio", "Arrêter le son")
+            onClicked: controls.viewState.stopAudio()
+        }
+    }
+    AppText {
+        objectName: "interactive-gesture-hint"
+        width: parent.width
+        textStyle: "small"
+        color: Theme.onSurfaceVariant
+        text: Strings.call(controls.language, "interactiveGestureHint")
+    }
+    AppText {
+        id: audioError
+        objectName: "interactive-audio-error"
+        width: parent.width
+        visible: text !== ""
+        color: Theme.error
+        text: controls.viewState.audioError
+        Accessible.role: Accessible.AlertMessage
+        onTextChanged: if (audioError.text !== "") Qt.callLater(() => Announcer.announce(audioError))
+    }
+}

@@ -1,0 +1,224 @@
+#include "hotspotlayer.h"
+
+#include "hotspottarget.h"
+#include "pagegeometry.h"
+#include "readingorder.h"
+#include "viewertexts.h"
+
+namespace {
+
+QRectF pageRectOf(const auto &hotspot)
+{
+    return {hotspot.x, hotspot.y, hotspot.width, hotspot.height};
+}
+
+} // namespace
+
+HotspotLayer::HotspotLayer(QQuickItem *parent) : QQuickItem(parent) {}
+
+void HotspotLayer::setPage(const LessonPage &page)
+{
+    m_page = page;
+    rebuildTargets();
+    emit pageChanged();
+}
+
+void HotspotLayer::rebuildTargets()
+{
+    for (HotspotTarget *target : m_readingOrder)
+        delete target;
+    m_navigations.clear();
+    m_sounds.clear();
+    m_readingOrder.clear();
+    m_tooltipTarget = nullptr;
+
+    // Stacking follows catalog order with sound hotspots above; z keeps it
+    // while the children themselves stand in reading order for the Tab key.
+    QList<QRectF> rects;
+    std::vector<HotspotTarget *> all;
+    const auto make = [&](const QRectF &rect, const auto &hitPaths, qreal z) {
+        auto *target = new HotspotTarget;
+        target->setAcceptedMouseButtons(Qt::NoButton);
+        target->setPageRect(rect);
+        target->setHitPaths(hitPaths);
+        target->setZ(z);
+        connect(target, &HotspotTarget::hoveredChanged, this, &HotspotLayer::updateTooltipTarget);
+        connect(target, &QQuickItem::activeFocusChanged, this, &HotspotLayer::updateTooltipTarget);
+        rects.append(rect);
+        all.push_back(target);
+        return target;
+    };
+    for (qsizetype i = 0; i < m_page.navigationHotspots.size(); ++i) {
+        const NavigationHotspot &hotspot = m_page.navigationHotspots[i];
+        HotspotTarget *target = make(pageRectOf(hotspot), hotspot.hitPaths, qreal(i));
+        target->setObjectName(QStringLiteral("navigation-hotspot-%1").arg(i));
+        const QString targetPageId = hotspot.targetPageId;
+        connect(target, &HotspotTarget::tapped, this, [this, targetPageId] { emit navigationTapped(targetPageId); });
+        m_navigations.push_back(target);
+    }
+    const qreal soundBase = qreal(m_page.navigationHotspots.size());
+    for (qsizetype i = 0; i < m_page.hotspots.size(); ++i) {
+        const SoundHotspot &hotspot = m_page.hotspots[i];
+        HotspotTarget *target = make(pageRectOf(hotspot), hotspot.hitPaths, soundBase + qreal(i));
+        target->setObjectName(QStringLiteral("hotspot-") + hotspot.id);
+        connect(target, &HotspotTarget::tapped, this, [this, i] { emit soundTapped(int(i)); });
+        m_sounds.push_back(target);
+    }
+    for (int index : arabicReadingOrder(rects)) {
+        HotspotTarget *target = all[size_t(index)];
+        target->setParentItem(this);
+        m_readingOrder.push_back(target);
+    }
+    placeTargets();
+    applyAppearance();
+    applyLabels();
+    for (HotspotTarget *target : m_navigations)
+        target->setVisible(m_showNavigation);
+}
+
+void HotspotLayer::placeTargets()
+{
+    for (HotspotTarget *target : m_readingOrder) {
+        const QRectF onScreen = PageGeometry::onScreen(target->pageRect(), m_scale);
+        target->setPosition(onScreen.topLeft());
+        target->setSize(onScreen.size());
+        target->setPageScale(m_scale);
+    }
+}
+
+void HotspotLayer::applyAppearance()
+{
+    for (HotspotTarget *target : m_readingOrder) {
+        target->setShowOutline(m_showOutlines);
+        target->setColor(m_color);
+        target->setFocusColor(m_focusColor);
+    }
+    for (size_t i = 0; i < m_sounds.size(); ++i)
+        m_sounds[i]->setHighlighted(!m_highlightedId.isEmpty() && m_page.hotspots[qsizetype(i)].id == m_highlightedId);
+}
+
+void HotspotLayer::applyLabels()
+{
+    const QString goTo = ViewerTexts::goToPage(m_language);
+    for (HotspotTarget *target : m_navigations)
+        target->setLabel(goTo);
+    const QString play = ViewerTexts::playRecording(m_language);
+    for (size_t i = 0; i < m_sounds.size(); ++i) {
+        const SoundHotspot &hotspot = m_page.hotspots[qsizetype(i)];
+        m_sounds[i]->setLabel(play + u' ' + hotspot.label.value_or(hotspot.id));
+    }
+}
+
+void HotspotLayer::setPageScale(qreal scale)
+{
+    if (scale == m_scale)
+        return;
+    m_scale = scale;
+    placeTargets();
+    emit pageScaleChanged();
+}
+
+void HotspotLayer::setLanguage(const QString &language)
+{
+    if (language == m_language)
+        return;
+    m_language = language;
+    applyLabels();
+    emit languageChanged();
+}
+
+void HotspotLayer::setShowNavigation(bool show)
+{
+    if (show == m_showNavigation)
+        return;
+    m_showNavigation = show;
+    for (HotspotTarget *target : m_navigations)
+        target->setVisible(show);
+    emit showNavigationChanged();
+}
+
+void HotspotLayer::setShowOutlines(bool show)
+{
+    if (show == m_showOutlines)
+        return;
+    m_showOutlines = show;
+    applyAppearance();
+    emit appearanceChanged();
+}
+
+void HotspotLayer::setHighlightedId(const QString &id)
+{
+    if (id == m_highlightedId)
+        return;
+    m_highlightedId = id;
+    applyAppearance();
+    emit appearanceChanged();
+}
+
+void HotspotLayer::setColor(const QColor &color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    applyAppearance();
+    emit appearanceChanged();
+}
+
+void HotspotLayer::setFocusColor(const QColor &color)
+{
+    if (color == m_focusColor)
+        return;
+    m_focusColor = color;
+    applyAppearance();
+    emit appearanceChanged();
+}
+
+HotspotTarget *HotspotLayer::targetAt(const QPointF &point) const
+{
+    const auto hit = [&](HotspotTarget *target) {
+        return target->isVisible() && target->contains(point - target->position());
+    };
+    for (auto it = m_sounds.rbegin(); it != m_sounds.rend(); ++it) {
+        if (hit(*it))
+            return *it;
+    }
+    for (auto it = m_navigations.rbegin(); it != m_navigations.rend(); ++it) {
+        if (hit(*it))
+            return *it;
+    }
+    return nullptr;
+}
+
+bool HotspotLayer::tapAt(const QPointF &point)
+{
+    HotspotTarget *target = targetAt(point);
+    if (!target)
+        return false;
+    target->tap();
+    return true;
+}
+
+QQuickItem *HotspotLayer::firstInReadingOrder() const
+{
+    for (HotspotTarget *target : m_readingOrder) {
+        if (target->isVisible())
+            return target;
+    }
+    return nullptr;
+}
+
+void HotspotLayer::updateTooltipTarget()
+{
+    QQuickItem *shown = nullptr;
+    for (HotspotTarget *target : m_sounds) {
+        if (target->isHovered() || target->hasActiveFocus()) {
+            shown = target;
+            if (target->isHovered())
+                break;
+        }
+    }
+    if (shown == m_tooltipTarget)
+        return;
+    m_tooltipTarget = shown;
+    emit tooltipTargetChanged();
+}

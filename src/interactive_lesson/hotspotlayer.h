@@ -1,0 +1,100 @@
+#pragma once
+
+#include "coursemodel.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QQuickItem>
+#include <QtQmlIntegration>
+
+#include <vector>
+
+class HotspotTarget;
+
+// The targets of one page, laid over the page box: one per navigation
+// hotspot, then one per sound hotspot, each in catalog order, so that the
+// topmost target at a point is a sound hotspot before a navigation one and
+// a later entry before an earlier one. The keyboard meets them in the
+// page's reading order instead. Taps are resolved by the viewport, which
+// asks tapAt(); the targets themselves take no pointer buttons.
+class HotspotLayer : public QQuickItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(LessonPage page READ page WRITE setPage NOTIFY pageChanged)
+    Q_PROPERTY(qreal pageScale READ pageScale WRITE setPageScale NOTIFY pageScaleChanged)
+    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
+    // Navigation hotspots are away during a listening practice.
+    Q_PROPERTY(bool showNavigation READ showsNavigation WRITE setShowNavigation NOTIFY showNavigationChanged)
+    Q_PROPERTY(bool showOutlines READ showsOutlines WRITE setShowOutlines NOTIFY appearanceChanged)
+    Q_PROPERTY(QString highlightedId READ highlightedId WRITE setHighlightedId NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor focusColor READ focusColor WRITE setFocusColor NOTIFY appearanceChanged)
+    // The sound hotspot under the pointer or with the keyboard focus, for
+    // the one tooltip of the page.
+    Q_PROPERTY(QQuickItem *tooltipTarget READ tooltipTarget NOTIFY tooltipTargetChanged)
+    Q_PROPERTY(int soundCount READ soundCount NOTIFY pageChanged)
+public:
+    explicit HotspotLayer(QQuickItem *parent = nullptr);
+
+    LessonPage page() const { return m_page; }
+    void setPage(const LessonPage &page);
+    qreal pageScale() const { return m_scale; }
+    void setPageScale(qreal scale);
+    QString language() const { return m_language; }
+    void setLanguage(const QString &language);
+    bool showsNavigation() const { return m_showNavigation; }
+    void setShowNavigation(bool show);
+    bool showsOutlines() const { return m_showOutlines; }
+    void setShowOutlines(bool show);
+    QString highlightedId() const { return m_highlightedId; }
+    void setHighlightedId(const QString &id);
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color);
+    QColor focusColor() const { return m_focusColor; }
+    void setFocusColor(const QColor &color);
+    QQuickItem *tooltipTarget() const { return m_tooltipTarget; }
+    int soundCount() const { return int(m_sounds.size()); }
+
+    // The topmost shown target whose shape holds the point (in this item's
+    // coordinates), or none.
+    HotspotTarget *targetAt(const QPointF &point) const;
+    // Taps that target, if any; true when one was tapped.
+    bool tapAt(const QPointF &point);
+
+    // The targets in catalog order, for tests and measurements.
+    HotspotTarget *soundTarget(int index) const { return m_sounds.at(size_t(index)); }
+    HotspotTarget *navigationTarget(int index) const { return m_navigations.at(size_t(index)); }
+    // The first target in reading order, for a host that moves the focus in.
+    Q_INVOKABLE QQuickItem *firstInReadingOrder() const;
+
+signals:
+    void pageChanged();
+    void pageScaleChanged();
+    void languageChanged();
+    void showNavigationChanged();
+    void appearanceChanged();
+    void tooltipTargetChanged();
+    void soundTapped(int index);
+    void navigationTapped(const QString &targetPageId);
+
+private:
+    void rebuildTargets();
+    void placeTargets();
+    void applyAppearance();
+    void applyLabels();
+    void updateTooltipTarget();
+
+    LessonPage m_page;
+    qreal m_scale = 1;
+    QString m_language = QStringLiteral("ar");
+    bool m_showNavigation = true;
+    bool m_showOutlines = false;
+    QString m_highlightedId;
+    QColor m_color = QColor::fromRgba(0xFF177E79);
+    QColor m_focusColor = QColor::fromRgba(0xFF177E79);
+    std::vector<HotspotTarget *> m_navigations;
+    std::vector<HotspotTarget *> m_sounds;
+    std::vector<HotspotTarget *> m_readingOrder;
+    QPointer<QQuickItem> m_tooltipTarget;
+};

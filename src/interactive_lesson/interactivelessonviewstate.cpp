@@ -1,0 +1,144 @@
+#include "interactivelessonviewstate.h"
+
+#include "audioplayer.h"
+#include "pagegeometry.h"
+#include "pageplayback.h"
+#include "pagetransform.h"
+#include "pointergestures.h"
+#include "qmlassets.h"
+#include "viewertexts.h"
+
+#include <cmath>
+
+InteractiveLessonViewState::InteractiveLessonViewState(QObject *parent)
+    : InteractiveLessonViewState(nullptr, parent)
+{
+}
+
+InteractiveLessonViewState::InteractiveLessonViewState(std::unique_ptr<PagePlayback> playback, QObject *parent)
+    : QObject(parent),
+      m_playback(std::move(playback)),
+      m_pageTransform(new PageTransform(this)),
+      m_fullscreenTransform(new PageTransform(this)),
+      m_gestures(new PointerGestures(this))
+{
+    if (!m_playback) {
+        // Made with the viewer, so a tap finds the engine ready.
+        m_audioPlayer = std::make_unique<AudioPlayer>(QmlAssets::bundle());
+        m_playback = std::make_unique<PagePlayback>(PagePlayback::on(*m_audioPlayer));
+        connect(m_audioPlayer.get(), &AudioPlayer::playingChanged, this, &InteractiveLessonViewState::audioPlayingChanged);
+    }
+    connect(m_playback.get(), &PagePlayback::changed, this, &InteractiveLessonViewState::playbackChanged);
+}
+
+InteractiveLessonViewState::~InteractiveLessonViewState()
+{
+    // Playbacks still waiting for their stop must not start: the playback
+    // goes first (advancing its counter), then the player, without waiting.
+    m_playback.reset();
+    if (m_audioPlayer)
+        m_audioPlayer->dispose();
+}
+
+void InteractiveLessonViewState::setPage(const LessonPage &page)
+{
+    const bool another = page.id != m_page.id;
+    m_page = page;
+    if (another) {
+        m_playback->reset();
+        m_pageTransform->reset();
+        m_fullscreenTransform->reset();
+    }
+    emit pageChanged();
+}
+
+void InteractiveLessonViewState::setLanguage(const QString &language)
+{
+    if (language == m_language)
+        return;
+    m_language = language;
+    emit languageChanged();
+    // The failure message follows the language.
+    emit playbackChanged();
+}
+
+void InteractiveLessonViewState::setShowHotspots(bool show)
+{
+    if (show == m_showHotspots)
+        return;
+    m_showHotspots = show;
+    emit showHotspotsChanged();
+}
+
+QString InteractiveLessonViewState::activeHotspotId() const
+{
+    return m_playback->activeHotspotId();
+}
+
+bool InteractiveLessonViewState::isAudioPlaying() const
+{
+    return m_audioPlayer && m_audioPlayer->isPlaying();
+}
+
+QString InteractiveLessonViewState::audioError() const
+{
+    return m_playback->audioFailed() ? ViewerTexts::audioFailure(m_language) : QString();
+}
+
+QSizeF InteractiveLessonViewState::viewportSize(bool fullscreen, qreal availableWidth, qreal availableHeight,
+                                                const QSizeF &page)
+{
+    const QSizeF size = PageGeometry::viewportSize(fullscreen, availableWidth, availableHeight, page);
+    if (!std::isfinite(size.width()) || !std::isfinite(size.height()) || size.width() < 0 || size.height() < 0)
+        return {};
+    return size;
+}
+
+qreal InteractiveLessonViewState::pageScale(const QSizeF &viewport, const QSizeF &page)
+{
+    const double scale = PageGeometry::pageScale(viewport, page);
+    return std::isfinite(scale) && scale > 0 ? scale : 0;
+}
+
+QString InteractiveLessonViewState::tr(const QString &language, const QString &ar, const QString &en,
+                                       const QString &fr)
+{
+    return ViewerTexts::tr(language, ar, en, fr);
+}
+
+void InteractiveLessonViewState::tapSound(int index)
+{
+    if (m_gestures->isMultiTouch() || index < 0 || index >= m_page.hotspots.size())
+        return;
+    const SoundHotspot &hotspot = m_page.hotspots[index];
+    m_playback->play(hotspot.id, hotspot.audio);
+}
+
+void InteractiveLessonViewState::navigateToPage(const QString &targetPageId)
+{
+    if (m_gestures->isMultiTouch())
+        return;
+    emit navigate(targetPageId);
+}
+
+void InteractiveLessonViewState::stopAudio()
+{
+    m_playback->stop();
+}
+
+void InteractiveLessonViewState::fitPage(bool fullscreen)
+{
+    (fullscreen ? m_fullscreenTransform : m_pageTransform)->reset();
+}
+
+void InteractiveLessonViewState::startQuiz()
+{
+    // The practice itself arrives with the listening quiz; starting one
+    // already silences the page.
+    m_playback->stop();
+}
+
+void InteractiveLessonViewState::showFullscreen()
+{
+    emit fullscreenRequested();
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "pagetransform.h"
+#include "pointergestures.h"
+#include "coursemodel.h"
+
+#include <QObject>
+#include <QtQmlIntegration>
+
+#include <memory>
+
+class AudioPlayer;
+class PagePlayback;
+
+// What one page viewer remembers while it shows a page: the recordings
+// player and its playbacks, the zoom of the page in the lesson screen and
+// in the fullscreen presentation, the pointers down, and whether the
+// outlines show. Views bind to it; it never refers to them.
+class InteractiveLessonViewState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(LessonPage page READ page WRITE setPage NOTIFY pageChanged)
+    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
+    Q_PROPERTY(PageTransform *pageTransform READ pageTransform CONSTANT)
+    Q_PROPERTY(PageTransform *fullscreenTransform READ fullscreenTransform CONSTANT)
+    Q_PROPERTY(PointerGestures *gestures READ gestures CONSTANT)
+    Q_PROPERTY(bool showHotspots READ showsHotspots WRITE setShowHotspots NOTIFY showHotspotsChanged)
+    Q_PROPERTY(QString activeHotspotId READ activeHotspotId NOTIFY playbackChanged)
+    // The localised audio-failure message, or empty.
+    Q_PROPERTY(QString audioError READ audioError NOTIFY playbackChanged)
+    // A recording is sounding (on the application's player).
+    Q_PROPERTY(bool audioPlaying READ isAudioPlaying NOTIFY audioPlayingChanged)
+    Q_PROPERTY(bool quizRunning READ isQuizRunning NOTIFY quizChanged)
+    Q_PROPERTY(bool canStartQuiz READ canStartQuiz NOTIFY pageChanged)
+public:
+    explicit InteractiveLessonViewState(QObject *parent = nullptr);
+    // For tests and measurements: playbacks go to this player instead of
+    // the application's recordings player.
+    explicit InteractiveLessonViewState(std::unique_ptr<PagePlayback> playback, QObject *parent = nullptr);
+    ~InteractiveLessonViewState() override;
+
+    LessonPage page() const { return m_page; }
+    // Another page (by id) stops the audio and forgets the highlight, the
+    // failure, the practice and both zooms; the outline toggle stays.
+    void setPage(const LessonPage &page);
+    QString language() const { return m_language; }
+    void setLanguage(const QString &language);
+    PageTransform *pageTransform() const { return m_pageTransform; }
+    PageTransform *fullscreenTransform() const { return m_fullscreenTransform; }
+    PointerGestures *gestures() const { return m_gestures; }
+    bool showsHotspots() const { return m_showHotspots; }
+    void setShowHotspots(bool show);
+    QString activeHotspotId() const;
+    QString audioError() const;
+    bool isAudioPlaying() const;
+    bool isQuizRunning() const { return false; }
+    bool canStartQuiz() const { return !m_page.hotspots.isEmpty(); }
+
+    // The viewport for the space available and a page's scale in it (see
+    // PageGeometry); a page without a usable size gets an empty viewport.
+    // The page's size is passed so that bindings follow the page.
+    Q_INVOKABLE static QSizeF viewportSize(bool fullscreen, qreal availableWidth, qreal availableHeight,
+                                           const QSizeF &page);
+    Q_INVOKABLE static qreal pageScale(const QSizeF &viewport, const QSizeF &page);
+
+    // The viewer's own texts: French for "fr", English for "en", else
+    // Arabic. The language is passed so that bindings follow it.
+    Q_INVOKABLE static QString tr(const QString &language, const QString &ar, const QString &en, const QString &fr);
+
+    // A sound hotspot of the page was tapped (by index in the catalog).
+    Q_INVOKABLE void tapSound(int index);
+    // A navigation hotspot was tapped.
+    Q_INVOKABLE void navigateToPage(const QString &targetPageId);
+    // Silences the recording without waiting; the highlight stays.
+    Q_INVOKABLE void stopAudio();
+    Q_INVOKABLE void fitPage(bool fullscreen);
+    Q_INVOKABLE void startQuiz();
+    Q_INVOKABLE void showFullscreen();
+
+signals:
+    void pageChanged();
+    void languageChanged();
+    void showHotspotsChanged();
+    void playbackChanged();
+    void audioPlayingChanged();
+    void quizChanged();
+    // Asks the host to show another page of the lesson.
+    void navigate(const QString &targetPageId);
+    void quizFinished(int correct, int total);
+    void fullscreenRequested();
+
+private:
+    std::unique_ptr<AudioPlayer> m_audioPlayer;
+    std::unique_ptr<PagePlayback> m_playback;
+    PageTransform *m_pageTransform;
+    PageTransform *m_fullscreenTransform;
+    PointerGestures *m_gestures;
+    LessonPage m_page;
+    QString m_language = QStringLiteral("ar");
+    bool m_showHotspots = false;
+};
