@@ -303,14 +303,20 @@ void ZoomPanArea::keyPressEvent(QKeyEvent *event)
         QQuickItem::keyPressEvent(event);
         return;
     }
+    // Keys zoom about the focused hotspot, which so stays where it is; about
+    // the middle when the page itself has the focus.
+    QPointF about(width() / 2, height() / 2);
+    if (QQuickItem *focused = window() ? window()->activeFocusItem() : nullptr;
+        focused && focused != this && isAncestorOf(focused))
+        about = focused->mapToItem(this, QPointF(focused->width() / 2, focused->height() / 2));
     bool handled = true;
     switch (event->key()) {
     case Qt::Key_Plus:
     case Qt::Key_Equal:
-        m_transform->zoomBy(keyZoomStep);
+        m_transform->zoomAbout(about, keyZoomStep);
         break;
     case Qt::Key_Minus:
-        m_transform->zoomBy(1 / keyZoomStep);
+        m_transform->zoomAbout(about, 1 / keyZoomStep);
         break;
     case Qt::Key_0:
         m_transform->reset();

@@ -64,6 +64,40 @@ private slots:
         QVERIFY(!darkAround(100, 100));
     }
 
+    // With the keyboard focus the ring follows the outline, around the hole
+    // too, in the focus colour; it goes with the focus.
+    void focusRingFollowsTheOutline()
+    {
+        QQuickView view;
+        view.setColor(Qt::white);
+        view.resize(200, 200);
+        auto *target = new HotspotTarget(view.contentItem());
+        target->setPosition(QPointF(20, 20));
+        target->setSize(QSizeF(160, 160));
+        target->setPageRect(QRectF(0, 0, 80, 80));
+        target->setPageScale(2);
+        target->setHitPaths(QList<HitPath>{contours(Rule::EvenOdd, {square(0, 0, 80, true), square(20, 20, 40, true)})});
+        target->setFocusColor(Qt::red);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const auto redAround = [&view](int x, int y) {
+            const QImage shot = view.grabWindow();
+            for (int dx = -1; dx <= 1; ++dx) {
+                const QColor color = shot.pixelColor(x + dx, y);
+                if (color.red() > 200 && color.green() < 100)
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(!redAround(20, 100));
+        target->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(redAround(20, 100));
+        QVERIFY(redAround(60, 100)); // the hole's edge
+        QVERIFY(!redAround(40, 100));
+        target->setFocus(false);
+        QTRY_VERIFY(!redAround(20, 100));
+    }
+
     // An empty outline list draws nothing, lit or outlined, and does not
     // trip the triangulator.
     void emptyShapeDrawsNothing()

@@ -387,10 +387,13 @@ void TestPageViewer::keyboardReachesHotspotsInReadingOrder()
 
 void TestPageViewer::keysZoomAndFit()
 {
-    m_layer->soundTarget(0)->forceActiveFocus(Qt::TabFocusReason);
+    m_layer->soundTarget(3)->forceActiveFocus(Qt::TabFocusReason);
     PageTransform *transform = m_state->pageTransform();
+    const QPoint focused = onScreen({290, 50});
     QTest::keyClick(m_window.get(), Qt::Key_Plus);
     QCOMPARE(transform->zoom(), 1.25);
+    // About the focused hotspot, which stays in place.
+    QCOMPARE(onScreen({290, 50}), focused);
     QTest::keyClick(m_window.get(), Qt::Key_Plus);
     QTest::keyClick(m_window.get(), Qt::Key_Minus);
     QCOMPARE(transform->zoom(), 1.25);
