@@ -131,6 +131,15 @@ void ZoomPanArea::begin(const QPointF &at)
     m_gesture.active = true;
     m_gesture.start = m_gesture.last = at;
     pressTarget(targetAt(at));
+    // A zoomed page pans under a drag; a fitted one leaves the drag to a
+    // scrolling screen around it.
+    keepGrab(m_transform && m_transform->zoom() > PageTransform::minZoom);
+}
+
+void ZoomPanArea::keepGrab(bool keep)
+{
+    setKeepMouseGrab(keep);
+    setKeepTouchGrab(keep);
 }
 
 void ZoomPanArea::moveTo(const QPointF &at)
@@ -154,6 +163,7 @@ void ZoomPanArea::finish(const QPointF &at)
     HotspotTarget *pressed = m_gesture.pressed;
     pressTarget(nullptr);
     m_gesture = {};
+    keepGrab(false);
     // A tap belongs to the target it began on, if it ends there too.
     if (tap && pressed && targetAt(at) == pressed)
         pressed->tap();
@@ -163,6 +173,7 @@ void ZoomPanArea::cancel()
 {
     pressTarget(nullptr);
     m_gesture = {};
+    keepGrab(false);
 }
 
 void ZoomPanArea::mousePressEvent(QMouseEvent *event)
@@ -211,8 +222,10 @@ void ZoomPanArea::touchEvent(QTouchEvent *event)
             if (m_touches.size() == 1) {
                 begin(point.position());
             } else {
+                // A pinch is the page's whatever its zoom.
                 m_gesture.multi = true;
                 pressTarget(nullptr);
+                keepGrab(true);
             }
             break;
         case QEventPoint::Updated:

@@ -17,8 +17,9 @@
 // - a press that is released without moving further than the platform's
 //   drag distance is a tap, given to the topmost hotspot at that point
 //   (points are mapped back through the transform);
-// - a longer move pans, two or more touch points pinch (zoom about their
-//   centre and pan with it);
+// - a longer move pans a zoomed page (on a fitted page a scrolling screen
+//   around it may take the drag), two or more touch points pinch (zoom
+//   about their centre and pan with it);
 // - the mouse wheel zooms about the pointer, a trackpad scroll pans and a
 //   trackpad pinch zooms;
 // - with the focus inside: + and - zoom, 0 fits the page, arrows pan.
@@ -79,6 +80,7 @@ private:
     void moveTo(const QPointF &at);
     void finish(const QPointF &at);
     void cancel();
+    void keepGrab(bool keep);
     void pressTarget(HotspotTarget *target);
     HotspotTarget *targetAt(const QPointF &at) const;
     void revealFocus();

@@ -120,6 +120,8 @@ private slots:
     void brokenPageImageShowsTextAndKeepsHotspots_data();
     void brokenPageImageShowsTextAndKeepsHotspots();
     void outlineToggleReachesEveryHotspot();
+    void anotherPageForTheSameViewerStartsAfresh();
+    void disposalMidPlaybackIsQuiet();
 
 private:
     void generate(const QString &assetPath, const QStringList &arguments);
@@ -509,6 +511,41 @@ void TestPageViewer::outlineToggleReachesEveryHotspot()
         QVERIFY(m_layer->soundTarget(i)->showsOutline());
     // A good page image shows no failure text.
     QVERIFY(!child("page-failure")->isVisible());
+}
+
+void TestPageViewer::anotherPageForTheSameViewerStartsAfresh()
+{
+    QCOMPARE(tapResult({50, 40}), u"sound:plain"_s);
+    QTRY_VERIFY(m_state->isAudioPlaying());
+    m_state->setShowHotspots(true);
+    m_state->pageTransform()->zoomBy(2);
+    m_state->fullscreenTransform()->zoomBy(3);
+    LessonPage other = testPage();
+    other.id = u"p2"_s;
+    other.hotspots.resize(2);
+    m_view->setProperty("page", QVariant::fromValue(other));
+    QCOMPARE(m_state->activeHotspotId(), QString());
+    QVERIFY(m_state->pageTransform()->isIdentity());
+    QVERIFY(m_state->fullscreenTransform()->isIdentity());
+    QVERIFY(m_state->showsHotspots());
+    QCOMPARE(m_layer->soundCount(), 2);
+    QVERIFY(m_layer->soundTarget(1)->showsOutline());
+    QTRY_VERIFY(!m_state->isAudioPlaying());
+    // The same page again changes nothing.
+    m_state->pageTransform()->zoomBy(2);
+    m_view->setProperty("page", QVariant::fromValue(other));
+    QCOMPARE(m_state->pageTransform()->zoom(), 2.0);
+}
+
+void TestPageViewer::disposalMidPlaybackIsQuiet()
+{
+    // The view goes while its playback waits for the stop: the player is
+    // released without waiting and nothing answers into the dead view.
+    QCOMPARE(tapResult({50, 40}), u"sound:plain"_s);
+    QCOMPARE(tapResult({290, 50}), u"sound:filled"_s);
+    delete m_view;
+    m_view = nullptr;
+    QTest::qWait(500);
 }
 
 QTEST_MAIN(TestPageViewer)

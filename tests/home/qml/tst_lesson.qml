@@ -132,6 +132,26 @@ TestCase {
         compare(view.viewState.pageTransform.zoom, 2)
     }
 
+    // A drag on a zoomed page pans it; on the fitted page it scrolls the
+    // screen around the page.
+    function test_dragPansAZoomedPageAndScrollsAFittedOne() {
+        const screen = openLesson("paged")
+        const panel = findChild(screen, "pages-panel")
+        const view = findChild(screen, "interactive-lesson-view")
+        const area = findChild(screen, "interactive-page-viewport")
+        const transform = view.viewState.pageTransform
+        mouseDrag(area, 400, 300, 0, -150)
+        tryVerify(() => panel.contentY > 50)
+        verify(transform.identity)
+
+        panel.contentY = 0
+        transform.zoomAbout(Qt.point(400, 300), 2)
+        const before = transform.offset.y
+        mouseDrag(area, 400, 300, 0, -150)
+        verify(transform.offset.y < before - 50)
+        compare(panel.contentY, 0)
+    }
+
     // A tap on a link of the page shows its target: counter, selector and
     // a new viewer for that page.
     function test_navigationHotspotShowsItsPage() {
