@@ -6,7 +6,8 @@ import Tarvela.Theme
 import Tarvela.Widgets
 
 // The controls above a page viewport: practice, outlines, fit, fullscreen
-// (in the lesson screen) and stop; the gesture hint; the audio failure.
+// (in the lesson screen) and stop; the gesture hint; the practice card;
+// the audio failure.
 Column {
     id: controls
     required property InteractiveLessonViewState viewState
@@ -21,6 +22,7 @@ Column {
         spacing: 8
 
         FilledButton {
+            id: practiceButton
             objectName: "interactive-listen-and-find"
             iconName: "hearing"
             text: controls.viewState.tr(controls.language, "استمع واختر", "Listen & find", "Écouter et trouver")
@@ -30,7 +32,10 @@ Column {
             bottomPadding: 0
             implicitHeight: 48
             enabled: controls.viewState.canStartQuiz
-            onClicked: controls.viewState.startQuiz()
+            onClicked: {
+                controls.viewState.startQuiz()
+                practiceCard.focusFirst()
+            }
         }
         OutlineToggle {
             objectName: "interactive-show-hotspots"
@@ -65,6 +70,12 @@ Column {
         textStyle: "small"
         color: Theme.onSurfaceVariant
         text: Strings.call(controls.language, "interactiveGestureHint")
+    }
+    PracticeCard {
+        id: practiceCard
+        width: parent.width
+        viewState: controls.viewState
+        onClosed: practiceButton.forceActiveFocus(Qt.TabFocusReason)
     }
     AppText {
         id: audioError

@@ -37,7 +37,10 @@ void HotspotLayer::rebuildTargets()
     QList<QRectF> rects;
     std::vector<HotspotTarget *> all;
     const auto make = [&](const QRectF &rect, const auto &hitPaths, qreal z) {
+        // Owned (and found by name) as a QObject child; placed in the item
+        // tree below, in reading order.
         auto *target = new HotspotTarget;
+        target->setParent(this);
         target->setAcceptedMouseButtons(Qt::NoButton);
         target->setPageRect(rect);
         target->setHitPaths(hitPaths);

@@ -48,6 +48,11 @@ void InteractiveLessonViewState::setPage(const LessonPage &page)
         m_playback->reset();
         m_pageTransform->reset();
         m_fullscreenTransform->reset();
+        const bool hadQuiz = m_quiz.has_value();
+        m_quiz.reset();
+        m_lastAnswerCorrect.reset();
+        if (hadQuiz)
+            emit quizChanged();
     }
     emit pageChanged();
 }
@@ -106,12 +111,42 @@ QString InteractiveLessonViewState::tr(const QString &language, const QString &a
     return ViewerTexts::tr(language, ar, en, fr);
 }
 
+InteractiveLessonViewState::QuizStage InteractiveLessonViewState::quizStage() const
+{
+    if (!m_quiz)
+        return QuizStage::None;
+    if (m_quiz->isFinished())
+        return QuizStage::Finished;
+    return m_quiz->answered() ? QuizStage::Answered : QuizStage::Asking;
+}
+
+InteractiveLessonViewState::AnswerFeedback InteractiveLessonViewState::answerFeedback() const
+{
+    if (!m_lastAnswerCorrect)
+        return AnswerFeedback::None;
+    return *m_lastAnswerCorrect ? AnswerFeedback::Right : AnswerFeedback::Wrong;
+}
+
+void InteractiveLessonViewState::play(const SoundHotspot &hotspot)
+{
+    m_playback->play(hotspot.id, hotspot.audio);
+}
+
 void InteractiveLessonViewState::tapSound(int index)
 {
     if (m_gestures->isMultiTouch() || index < 0 || index >= m_page.hotspots.size())
         return;
     const SoundHotspot &hotspot = m_page.hotspots[index];
-    m_playback->play(hotspot.id, hotspot.audio);
+    if (!m_quiz || m_quiz->isFinished()) {
+        play(hotspot);
+        return;
+    }
+    // An answered question takes no more taps until the learner moves on.
+    if (m_quiz->answered())
+        return;
+    m_lastAnswerCorrect = m_quiz->answer(hotspot.audio);
+    m_playback->setActiveHotspotId(hotspot.id);
+    emit quizChanged();
 }
 
 void InteractiveLessonViewState::navigateToPage(const QString &targetPageId)
@@ -133,9 +168,51 @@ void InteractiveLessonViewState::fitPage(bool fullscreen)
 
 void InteractiveLessonViewState::startQuiz()
 {
-    // The practice itself arrives with the listening quiz; starting one
-    // already silences the page.
-    m_playback->stop();
+    if (!canStartQuiz())
+        return;
+    m_playback->reset();
+    QList<QString> audios;
+    audios.reserve(m_page.hotspots.size());
+    for (const SoundHotspot &hotspot : std::as_const(m_page.hotspots))
+        audios.append(hotspot.audio);
+    m_quiz.emplace(audios);
+    m_lastAnswerCorrect.reset();
+    emit quizChanged();
+}
+
+void InteractiveLessonViewState::listen()
+{
+    const std::optional<QString> target = m_quiz ? m_quiz->target() : std::nullopt;
+    if (!target)
+        return;
+    for (const SoundHotspot &hotspot : std::as_const(m_page.hotspots)) {
+        if (hotspot.audio == *target) {
+            play(hotspot);
+            return;
+        }
+    }
+}
+
+void InteractiveLessonViewState::nextQuestion()
+{
+    if (!m_quiz)
+        return;
+    m_quiz->next();
+    m_lastAnswerCorrect.reset();
+    m_playback->setActiveHotspotId({});
+    emit quizChanged();
+    if (m_quiz->isFinished())
+        emit quizFinished(m_quiz->score(), int(m_quiz->count()));
+}
+
+void InteractiveLessonViewState::endQuiz()
+{
+    if (!m_quiz)
+        return;
+    m_quiz.reset();
+    m_lastAnswerCorrect.reset();
+    m_playback->setActiveHotspotId({});
+    emit quizChanged();
 }
 
 void InteractiveLessonViewState::showFullscreen()

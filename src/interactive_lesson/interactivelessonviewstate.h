@@ -3,6 +3,7 @@
 #include "pagetransform.h"
 #include "pointergestures.h"
 #include "coursemodel.h"
+#include "listeningquiz.h"
 
 #include <QObject>
 #include <QtQmlIntegration>
@@ -31,9 +32,22 @@ class InteractiveLessonViewState : public QObject
     Q_PROPERTY(QString audioError READ audioError NOTIFY playbackChanged)
     // A recording is sounding (on the application's player).
     Q_PROPERTY(bool audioPlaying READ isAudioPlaying NOTIFY audioPlayingChanged)
+    // A practice is on the page (asking, answered or finished): navigation
+    // hotspots hide and no hotspot is highlighted.
     Q_PROPERTY(bool quizRunning READ isQuizRunning NOTIFY quizChanged)
+    Q_PROPERTY(QuizStage quizStage READ quizStage NOTIFY quizChanged)
+    // The current question, counted from 0, and the number of questions.
+    Q_PROPERTY(int quizIndex READ quizIndex NOTIFY quizChanged)
+    Q_PROPERTY(int quizCount READ quizCount NOTIFY quizChanged)
+    Q_PROPERTY(int quizScore READ quizScore NOTIFY quizChanged)
+    Q_PROPERTY(AnswerFeedback answerFeedback READ answerFeedback NOTIFY quizChanged)
     Q_PROPERTY(bool canStartQuiz READ canStartQuiz NOTIFY pageChanged)
 public:
+    enum class QuizStage { None, Asking, Answered, Finished };
+    Q_ENUM(QuizStage)
+    enum class AnswerFeedback { None, Right, Wrong };
+    Q_ENUM(AnswerFeedback)
+
     explicit InteractiveLessonViewState(QObject *parent = nullptr);
     // For tests and measurements: playbacks go to this player instead of
     // the application's recordings player.
@@ -54,7 +68,12 @@ public:
     QString activeHotspotId() const;
     QString audioError() const;
     bool isAudioPlaying() const;
-    bool isQuizRunning() const { return false; }
+    bool isQuizRunning() const { return m_quiz.has_value(); }
+    QuizStage quizStage() const;
+    int quizIndex() const { return m_quiz ? int(m_quiz->index()) : 0; }
+    int quizCount() const { return m_quiz ? int(m_quiz->count()) : 0; }
+    int quizScore() const { return m_quiz ? m_quiz->score() : 0; }
+    AnswerFeedback answerFeedback() const;
     bool canStartQuiz() const { return !m_page.hotspots.isEmpty(); }
 
     // The viewport for the space available and a page's scale in it (see
@@ -68,14 +87,23 @@ public:
     // Arabic. The language is passed so that bindings follow it.
     Q_INVOKABLE static QString tr(const QString &language, const QString &ar, const QString &en, const QString &fr);
 
-    // A sound hotspot of the page was tapped (by index in the catalog).
+    // A sound hotspot of the page was tapped (by index in the catalog):
+    // it plays, or answers the practice's question.
     Q_INVOKABLE void tapSound(int index);
     // A navigation hotspot was tapped.
     Q_INVOKABLE void navigateToPage(const QString &targetPageId);
     // Silences the recording without waiting; the highlight stays.
     Q_INVOKABLE void stopAudio();
     Q_INVOKABLE void fitPage(bool fullscreen);
+    // A new practice on the page's recordings, replacing any other; the
+    // page falls silent.
     Q_INVOKABLE void startQuiz();
+    // Plays the current question's recording (the first hotspot that has it).
+    Q_INVOKABLE void listen();
+    // To the next question; past the last, the result goes to quizFinished.
+    Q_INVOKABLE void nextQuestion();
+    // Ends the practice (early, or from its score card); reports nothing.
+    Q_INVOKABLE void endQuiz();
     Q_INVOKABLE void showFullscreen();
 
 signals:
@@ -91,6 +119,8 @@ signals:
     void fullscreenRequested();
 
 private:
+    void play(const SoundHotspot &hotspot);
+
     std::unique_ptr<AudioPlayer> m_audioPlayer;
     std::unique_ptr<PagePlayback> m_playback;
     PageTransform *m_pageTransform;
@@ -99,4 +129,6 @@ private:
     LessonPage m_page;
     QString m_language = QStringLiteral("ar");
     bool m_showHotspots = false;
+    std::optional<ListeningQuiz> m_quiz;
+    std::optional<bool> m_lastAnswerCorrect;
 };

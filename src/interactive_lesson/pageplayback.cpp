@@ -92,3 +92,11 @@ void PagePlayback::reset()
     m_audioFailed = false;
     emit changed();
 }
+
+void PagePlayback::setActiveHotspotId(const QString &hotspotId)
+{
+    if (hotspotId == m_activeHotspotId)
+        return;
+    m_activeHotspotId = hotspotId;
+    emit changed();
+}

@@ -41,8 +41,12 @@ public:
     void play(const QString &hotspotId, const QString &audio);
     // Silences the player without waiting; the highlight stays.
     void stop();
-    // Another page: stops, and forgets the highlight and the failure.
+    // Another page or a new practice: stops, and forgets the highlight and
+    // the failure.
     void reset();
+    // Marks a hotspot as the last one touched without playing it (an answer
+    // in a practice); empty for none.
+    void setActiveHotspotId(const QString &hotspotId);
 
     QString activeHotspotId() const { return m_activeHotspotId; }
     bool audioFailed() const { return m_audioFailed; }

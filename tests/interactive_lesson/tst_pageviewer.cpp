@@ -1,32 +1,15 @@
-#include "assetbundle.h"
 #include "hotspotlayer.h"
 #include "hotspottarget.h"
 #include "interactivelessonviewstate.h"
 #include "mediaengine.h"
 #include "outlines.h"
 #include "pagetransform.h"
-#include "qmlassets.h"
+#include "viewerharness.h"
 
 #include <QAccessible>
-#include <QDir>
-#include <QImage>
 #include <QPointingDevice>
-#include <QProcess>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickView>
 #include <QSignalSpy>
-#include <QTemporaryDir>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
-
-#include <memory>
-
-Q_IMPORT_QML_PLUGIN(Tarvela_InteractiveLessonPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvela_CatalogPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvela_ThemePlugin)
-Q_IMPORT_QML_PLUGIN(Tarvela_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvela_StringsPlugin)
 
 using namespace Outlines;
 using namespace Qt::StringLiterals;
@@ -124,118 +107,27 @@ private slots:
     void disposalMidPlaybackIsQuiet();
 
 private:
-    void generate(const QString &assetPath, const QStringList &arguments);
-    void show(const LessonPage &page, qreal width = 600);
-    QPoint onScreen(QPointF pagePoint) const;
-    QString tapResult(QPointF pagePoint);
-    QQuickItem *child(const char *name) const;
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<QQuickView> m_window;
-    QQuickItem *m_view = nullptr;
-    InteractiveLessonViewState *m_state = nullptr;
-    HotspotLayer *m_layer = nullptr;
-    QQuickItem *m_area = nullptr;
+    TestBundle m_bundle;
+    ViewerHarness m_viewer;
 };
-
-void TestPageViewer::generate(const QString &assetPath, const QStringList &arguments)
-{
-    QProcess ffmpeg;
-    ffmpeg.start(u"ffmpeg"_s, QStringList{"-nostdin", "-hide_banner", "-loglevel", "error", "-y"} + arguments
-                                   + QStringList{m_dir.filePath(assetPath)});
-    QVERIFY(ffmpeg.waitForFinished(60000));
-    QVERIFY2(ffmpeg.exitCode() == 0, ffmpeg.readAllStandardError().constData());
-}
 
 void TestPageViewer::initTestCase()
 {
     QVERIFY(MediaEngine::initialize().isEmpty());
-    QVERIFY(QDir(m_dir.path()).mkpath(u"assets/pages"_s));
-    QVERIFY(QDir(m_dir.path()).mkpath(u"assets/sounds"_s));
-    QImage image(600, 300, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QVERIFY(image.save(m_dir.filePath(u"assets/pages/page.png"_s)));
-    const auto write = [&](const QString &path, const QByteArray &bytes) {
-        QFile file(m_dir.filePath(path));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    };
-    write(u"assets/pages/broken.png"_s, "this is not a picture");
-    generate(u"assets/sounds/tone.ogg"_s, {"-f", "lavfi", "-i", "sine=frequency=440:duration=4", "-c:a", "libvorbis"});
-    write(u"assets/sounds/empty.ogg"_s, {});
-    QFile tone(m_dir.filePath(u"assets/sounds/tone.ogg"_s));
-    QVERIFY(tone.open(QIODevice::ReadOnly));
-    // The container's first page and then noise: it opens and cannot decode.
-    write(u"assets/sounds/corrupt.ogg"_s, tone.read(200) + QByteArray(4000, '\x5a'));
-    QFile picture(m_dir.filePath(u"assets/pages/page.png"_s));
-    QVERIFY(picture.open(QIODevice::ReadOnly));
-    write(u"assets/sounds/picture.ogg"_s, picture.readAll());
-    QmlAssets::setBundle(std::make_shared<AssetBundle>(m_dir.path()));
-}
-
-void TestPageViewer::show(const LessonPage &page, qreal width)
-{
-    m_window = std::make_unique<QQuickView>();
-    m_window->resize(int(width) + 40, 700);
-    m_window->engine()->addImportPath(u"qrc:/"_s);
-    QQmlComponent component(m_window->engine());
-    component.setData(R"(
-import QtQuick
-import Tarvela.InteractiveLesson
-InteractiveLessonView { language: "en" }
-)",
-                      QUrl());
-    m_view = qobject_cast<QQuickItem *>(component.create());
-    QVERIFY2(m_view, qPrintable(component.errorString()));
-    m_view->setParentItem(m_window->contentItem());
-    m_view->setWidth(width);
-    m_view->setProperty("page", QVariant::fromValue(page));
-    m_state = m_view->property("viewState").value<InteractiveLessonViewState *>();
-    m_layer = m_view->findChild<HotspotLayer *>();
-    m_area = child("interactive-page-viewport");
-    QVERIFY(m_state && m_layer && m_area);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    const QString problem = m_bundle.make();
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 void TestPageViewer::init()
 {
-    show(testPage());
+    // The viewer says nothing on the console, whatever happens to it.
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
+    QVERIFY(m_viewer.show(testPage()));
 }
 
 void TestPageViewer::cleanup()
 {
-    delete m_view;
-    m_view = nullptr;
-    m_window.reset();
-}
-
-QQuickItem *TestPageViewer::child(const char *name) const
-{
-    return m_view->findChild<QQuickItem *>(QString::fromLatin1(name));
-}
-
-QPoint TestPageViewer::onScreen(QPointF pagePoint) const
-{
-    // Worked out from the transform, not from the item tree under test.
-    const PageTransform *transform = m_state->pageTransform();
-    const QQuickItem *pageBox = child("interactive-page-box");
-    const QPointF inArea = transform->offset() + transform->zoom() * (pageBox->position() + pagePoint);
-    return m_area->mapToScene(inArea).toPoint();
-}
-
-QString TestPageViewer::tapResult(QPointF pagePoint)
-{
-    QSignalSpy sounds(m_layer, &HotspotLayer::soundTapped);
-    QSignalSpy navigations(m_state, &InteractiveLessonViewState::navigate);
-    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, onScreen(pagePoint));
-    if (sounds.count() + navigations.count() > 1)
-        return u"several"_s;
-    if (sounds.count() == 1)
-        return u"sound:"_s + m_state->page().hotspots[sounds.at(0).at(0).toInt()].id;
-    if (navigations.count() == 1)
-        return u"nav:"_s + navigations.at(0).at(0).toString();
-    return {};
+    m_viewer.dispose();
 }
 
 void TestPageViewer::tapGoesToTheTopmostShape_data()
@@ -274,71 +166,71 @@ void TestPageViewer::tapGoesToTheTopmostShape()
     QFETCH(bool, zoomed);
     QFETCH(QString, result);
     if (zoomed) {
-        m_state->pageTransform()->zoomAbout(QPointF(0, 0), 3);
-        m_state->pageTransform()->panBy(QPointF(-300, -150));
-        QCOMPARE(m_state->pageTransform()->offset(), QPointF(-300, -150));
+        m_viewer.state()->pageTransform()->zoomAbout(QPointF(0, 0), 3);
+        m_viewer.state()->pageTransform()->panBy(QPointF(-300, -150));
+        QCOMPARE(m_viewer.state()->pageTransform()->offset(), QPointF(-300, -150));
     }
-    QCOMPARE(tapResult(at), result);
+    QCOMPARE(m_viewer.tapResult(at), result);
 }
 
 void TestPageViewer::pinchPlaysNothingAndTheNextTapPlays()
 {
     QPointingDevice *touch = QTest::createTouchDevice();
-    const QPoint plain = onScreen({50, 40});
-    const QPoint a = onScreen({200, 150}), b = onScreen({300, 150});
-    QSignalSpy sounds(m_layer, &HotspotLayer::soundTapped);
-    QTest::touchEvent(m_window.get(), touch).press(0, a).press(1, b);
-    QTest::touchEvent(m_window.get(), touch).move(0, a - QPoint(40, 0)).move(1, b + QPoint(40, 0));
-    QTest::touchEvent(m_window.get(), touch).release(0, a - QPoint(40, 0)).stationary(1);
+    const QPoint plain = m_viewer.onScreen({50, 40});
+    const QPoint a = m_viewer.onScreen({200, 150}), b = m_viewer.onScreen({300, 150});
+    QSignalSpy sounds(m_viewer.layer(), &HotspotLayer::soundTapped);
+    QTest::touchEvent(m_viewer.window(), touch).press(0, a).press(1, b);
+    QTest::touchEvent(m_viewer.window(), touch).move(0, a - QPoint(40, 0)).move(1, b + QPoint(40, 0));
+    QTest::touchEvent(m_viewer.window(), touch).release(0, a - QPoint(40, 0)).stationary(1);
     // The last finger lifts over a sound hotspot.
-    QTest::touchEvent(m_window.get(), touch).move(1, plain);
-    QTest::touchEvent(m_window.get(), touch).release(1, plain);
-    QVERIFY(m_state->pageTransform()->zoom() > 1);
+    QTest::touchEvent(m_viewer.window(), touch).move(1, plain);
+    QTest::touchEvent(m_viewer.window(), touch).release(1, plain);
+    QVERIFY(m_viewer.state()->pageTransform()->zoom() > 1);
     QCOMPARE(sounds.count(), 0);
-    QCOMPARE(m_state->activeHotspotId(), QString());
+    QCOMPARE(m_viewer.state()->activeHotspotId(), QString());
 
-    m_state->pageTransform()->reset();
-    QTRY_VERIFY(!m_state->gestures()->isMultiTouch());
-    QTest::touchEvent(m_window.get(), touch).press(0, plain);
-    QTest::touchEvent(m_window.get(), touch).release(0, plain);
+    m_viewer.state()->pageTransform()->reset();
+    QTRY_VERIFY(!m_viewer.state()->gestures()->isMultiTouch());
+    QTest::touchEvent(m_viewer.window(), touch).press(0, plain);
+    QTest::touchEvent(m_viewer.window(), touch).release(0, plain);
     QCOMPARE(sounds.count(), 1);
-    QCOMPARE(m_state->activeHotspotId(), u"plain"_s);
+    QCOMPARE(m_viewer.state()->activeHotspotId(), u"plain"_s);
 }
 
 void TestPageViewer::dragPansInsteadOfTapping()
 {
-    m_state->pageTransform()->zoomAbout(QPointF(0, 0), 2);
-    QSignalSpy sounds(m_layer, &HotspotLayer::soundTapped);
-    const QPoint from = onScreen({50, 40});
-    QTest::mousePress(m_window.get(), Qt::LeftButton, {}, from);
+    m_viewer.state()->pageTransform()->zoomAbout(QPointF(0, 0), 2);
+    QSignalSpy sounds(m_viewer.layer(), &HotspotLayer::soundTapped);
+    const QPoint from = m_viewer.onScreen({50, 40});
+    QTest::mousePress(m_viewer.window(), Qt::LeftButton, {}, from);
     for (int step = 1; step <= 5; ++step)
-        QTest::mouseMove(m_window.get(), from + QPoint(-10 * step, -5 * step));
-    QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, from + QPoint(-50, -25));
+        QTest::mouseMove(m_viewer.window(), from + QPoint(-10 * step, -5 * step));
+    QTest::mouseRelease(m_viewer.window(), Qt::LeftButton, {}, from + QPoint(-50, -25));
     QCOMPARE(sounds.count(), 0);
     // The page followed the pointer, within its edges.
-    QVERIFY(m_state->pageTransform()->offset().x() < 0);
-    QVERIFY(m_state->pageTransform()->offset().y() < 0);
+    QVERIFY(m_viewer.state()->pageTransform()->offset().x() < 0);
+    QVERIFY(m_viewer.state()->pageTransform()->offset().y() < 0);
 }
 
 void TestPageViewer::playsARealRecording()
 {
-    QCOMPARE(tapResult({50, 40}), u"sound:plain"_s);
-    QTRY_VERIFY(m_state->isAudioPlaying());
-    QCOMPARE(m_state->audioError(), QString());
-    QVERIFY(m_layer->soundTarget(0)->isHighlighted());
+    QCOMPARE(m_viewer.tapResult({50, 40}), u"sound:plain"_s);
+    QTRY_VERIFY(m_viewer.state()->isAudioPlaying());
+    QCOMPARE(m_viewer.state()->audioError(), QString());
+    QVERIFY(m_viewer.layer()->soundTarget(0)->isHighlighted());
     // Only the played hotspot is highlighted.
-    QVERIFY(!m_layer->soundTarget(3)->isHighlighted());
+    QVERIFY(!m_viewer.layer()->soundTarget(3)->isHighlighted());
 }
 
 void TestPageViewer::stopKeepsTheHighlight()
 {
-    QCOMPARE(tapResult({50, 40}), u"sound:plain"_s);
-    QTRY_VERIFY(m_state->isAudioPlaying());
-    QQuickItem *stop = child("interactive-stop-audio");
-    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, stop->mapToScene(QPointF(stop->width() / 2, stop->height() / 2)).toPoint());
-    QTRY_VERIFY(!m_state->isAudioPlaying());
-    QCOMPARE(m_state->activeHotspotId(), u"plain"_s);
-    QVERIFY(m_layer->soundTarget(0)->isHighlighted());
+    QCOMPARE(m_viewer.tapResult({50, 40}), u"sound:plain"_s);
+    QTRY_VERIFY(m_viewer.state()->isAudioPlaying());
+    QQuickItem *stop = m_viewer.child("interactive-stop-audio");
+    m_viewer.click(stop);
+    QTRY_VERIFY(!m_viewer.state()->isAudioPlaying());
+    QCOMPARE(m_viewer.state()->activeHotspotId(), u"plain"_s);
+    QVERIFY(m_viewer.layer()->soundTarget(0)->isHighlighted());
 }
 
 void TestPageViewer::badRecordingShowsTheMessage_data()
@@ -355,79 +247,79 @@ void TestPageViewer::badRecordingShowsTheMessage()
 {
     QFETCH(QPointF, at);
     QFETCH(QString, id);
-    QCOMPARE(tapResult(at), u"sound:"_s + id);
-    QTRY_COMPARE_WITH_TIMEOUT(m_state->audioError(), kCouldNotPlay, 10000);
-    QQuickItem *message = child("interactive-audio-error");
+    QCOMPARE(m_viewer.tapResult(at), u"sound:"_s + id);
+    QTRY_COMPARE_WITH_TIMEOUT(m_viewer.state()->audioError(), kCouldNotPlay, 10000);
+    QQuickItem *message = m_viewer.child("interactive-audio-error");
     QVERIFY(message->isVisible());
     QCOMPARE(message->property("text").toString(), kCouldNotPlay);
-    QCOMPARE(m_state->activeHotspotId(), id);
+    QCOMPARE(m_viewer.state()->activeHotspotId(), id);
     // The learner taps again: the next playback clears the message and plays.
-    QCOMPARE(tapResult({50, 40}), u"sound:plain"_s);
-    QCOMPARE(m_state->audioError(), QString());
-    QTRY_VERIFY(m_state->isAudioPlaying());
+    QCOMPARE(m_viewer.tapResult({50, 40}), u"sound:plain"_s);
+    QCOMPARE(m_viewer.state()->audioError(), QString());
+    QTRY_VERIFY(m_viewer.state()->isAudioPlaying());
     QVERIFY(!message->isVisible());
 }
 
 void TestPageViewer::keyboardReachesHotspotsInReadingOrder()
 {
-    m_area->forceActiveFocus(Qt::TabFocusReason);
-    QVERIFY(m_area->hasActiveFocus());
+    m_viewer.area()->forceActiveFocus(Qt::TabFocusReason);
+    QVERIFY(m_viewer.area()->hasActiveFocus());
     QStringList met;
     for (int i = 0; i < 3; ++i) {
-        QTest::keyClick(m_window.get(), Qt::Key_Tab);
-        met.append(m_window->activeFocusItem()->objectName());
+        QTest::keyClick(m_viewer.window(), Qt::Key_Tab);
+        met.append(m_viewer.window()->activeFocusItem()->objectName());
     }
     // The top line from the right: the overhang, the union, the filled one.
     QCOMPARE(met, (QStringList{u"hotspot-overhang"_s, u"hotspot-union"_s, u"hotspot-filled"_s}));
-    QSignalSpy sounds(m_layer, &HotspotLayer::soundTapped);
-    QTest::keyClick(m_window.get(), Qt::Key_Return);
-    QTest::keyClick(m_window.get(), Qt::Key_Space);
+    QSignalSpy sounds(m_viewer.layer(), &HotspotLayer::soundTapped);
+    QTest::keyClick(m_viewer.window(), Qt::Key_Return);
+    QTest::keyClick(m_viewer.window(), Qt::Key_Space);
     QCOMPARE(sounds.count(), 2);
-    QCOMPARE(m_state->activeHotspotId(), u"filled"_s);
-    QTRY_VERIFY(m_state->isAudioPlaying());
+    QCOMPARE(m_viewer.state()->activeHotspotId(), u"filled"_s);
+    QTRY_VERIFY(m_viewer.state()->isAudioPlaying());
 }
 
 void TestPageViewer::keysZoomAndFit()
 {
-    m_layer->soundTarget(3)->forceActiveFocus(Qt::TabFocusReason);
-    PageTransform *transform = m_state->pageTransform();
-    const QPoint focused = onScreen({290, 50});
-    QTest::keyClick(m_window.get(), Qt::Key_Plus);
+    m_viewer.layer()->soundTarget(3)->forceActiveFocus(Qt::TabFocusReason);
+    PageTransform *transform = m_viewer.state()->pageTransform();
+    const QPoint focused = m_viewer.onScreen({290, 50});
+    QTest::keyClick(m_viewer.window(), Qt::Key_Plus);
     QCOMPARE(transform->zoom(), 1.25);
     // About the focused hotspot, which stays in place.
-    QCOMPARE(onScreen({290, 50}), focused);
-    QTest::keyClick(m_window.get(), Qt::Key_Plus);
-    QTest::keyClick(m_window.get(), Qt::Key_Minus);
+    QCOMPARE(m_viewer.onScreen({290, 50}), focused);
+    QTest::keyClick(m_viewer.window(), Qt::Key_Plus);
+    QTest::keyClick(m_viewer.window(), Qt::Key_Minus);
     QCOMPARE(transform->zoom(), 1.25);
-    QTest::keyClick(m_window.get(), Qt::Key_Right);
+    QTest::keyClick(m_viewer.window(), Qt::Key_Right);
     QVERIFY(transform->offset().x() < 0);
-    QTest::keyClick(m_window.get(), Qt::Key_0);
+    QTest::keyClick(m_viewer.window(), Qt::Key_0);
     QVERIFY(transform->isIdentity());
     // The fit button does the same.
     transform->zoomBy(3);
-    QQuickItem *fit = child("interactive-fit-page");
-    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, fit->mapToScene(QPointF(fit->width() / 2, fit->height() / 2)).toPoint());
+    QQuickItem *fit = m_viewer.child("interactive-fit-page");
+    m_viewer.click(fit);
     QVERIFY(transform->isIdentity());
 }
 
 void TestPageViewer::wheelZoomsAboutThePointer()
 {
-    PageTransform *transform = m_state->pageTransform();
-    const QPoint at = onScreen({150, 100});
-    QWheelEvent notch(QPointF(at), m_window->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, 120), Qt::NoButton,
+    PageTransform *transform = m_viewer.state()->pageTransform();
+    const QPoint at = m_viewer.onScreen({150, 100});
+    QWheelEvent notch(QPointF(at), m_viewer.window()->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, 120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(m_window.get(), &notch);
+    QCoreApplication::sendEvent(m_viewer.window(), &notch);
     QVERIFY(transform->zoom() > 1);
     // The page point under the pointer stayed there.
-    QCOMPARE(onScreen({150, 100}), at);
+    QCOMPARE(m_viewer.onScreen({150, 100}), at);
 }
 
 void TestPageViewer::sizeChangeFitsAfterTheFrame()
 {
-    PageTransform *transform = m_state->pageTransform();
+    PageTransform *transform = m_viewer.state()->pageTransform();
     transform->zoomBy(3);
-    QSignalSpy frames(m_window.get(), &QQuickWindow::frameSwapped);
-    m_view->setWidth(500);
+    QSignalSpy frames(m_viewer.window(), &QQuickWindow::frameSwapped);
+    m_viewer.view()->setWidth(500);
     // Not during layout: the zoom is still there until a frame has shown
     // the new size.
     QCOMPARE(transform->zoom(), 3.0);
@@ -441,42 +333,42 @@ void TestPageViewer::sizeChangeFitsAfterTheFrame()
 
 void TestPageViewer::widthBeyond980ChangesNothing()
 {
-    show(testPage(), 1200);
-    PageTransform *transform = m_state->pageTransform();
-    QCOMPARE(m_area->width(), 980.0);
+    QVERIFY(m_viewer.show(testPage(), 1200));
+    PageTransform *transform = m_viewer.state()->pageTransform();
+    QCOMPARE(m_viewer.area()->width(), 980.0);
     transform->zoomBy(3);
-    m_view->setWidth(1300);
+    m_viewer.view()->setWidth(1300);
     QTest::qWait(100);
     QCOMPARE(transform->zoom(), 3.0);
 }
 
 void TestPageViewer::languageChangeKeepsZoomAndRelabels()
 {
-    QCOMPARE(m_layer->soundTarget(0)->label(), u"Play recording ب"_s);
-    QCOMPARE(m_layer->soundTarget(1)->label(), u"Play recording empty"_s);
-    QCOMPARE(m_layer->navigationTarget(0)->label(), u"Go to page"_s);
-    QCOMPARE(tapResult({320, 260}), u"sound:missing"_s);
-    QTRY_COMPARE_WITH_TIMEOUT(m_state->audioError(), kCouldNotPlay, 10000);
-    m_state->pageTransform()->zoomBy(2);
-    m_view->setProperty("language", u"fr"_s);
-    QCOMPARE(m_layer->soundTarget(0)->label(), u"Lire le son ب"_s);
-    QCOMPARE(m_state->audioError(), u"Impossible de lire le son. Réessayez."_s);
-    QCOMPARE(child("interactive-listen-and-find")->property("text").toString(), u"Écouter et trouver"_s);
-    QCOMPARE(m_state->pageTransform()->zoom(), 2.0);
-    m_view->setProperty("language", u"ar"_s);
-    QCOMPARE(m_layer->navigationTarget(0)->label(), u"الانتقال إلى صفحة أخرى"_s);
+    QCOMPARE(m_viewer.layer()->soundTarget(0)->label(), u"Play recording ب"_s);
+    QCOMPARE(m_viewer.layer()->soundTarget(1)->label(), u"Play recording empty"_s);
+    QCOMPARE(m_viewer.layer()->navigationTarget(0)->label(), u"Go to page"_s);
+    QCOMPARE(m_viewer.tapResult({320, 260}), u"sound:missing"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(m_viewer.state()->audioError(), kCouldNotPlay, 10000);
+    m_viewer.state()->pageTransform()->zoomBy(2);
+    m_viewer.view()->setProperty("language", u"fr"_s);
+    QCOMPARE(m_viewer.layer()->soundTarget(0)->label(), u"Lire le son ب"_s);
+    QCOMPARE(m_viewer.state()->audioError(), u"Impossible de lire le son. Réessayez."_s);
+    QCOMPARE(m_viewer.child("interactive-listen-and-find")->property("text").toString(), u"Écouter et trouver"_s);
+    QCOMPARE(m_viewer.state()->pageTransform()->zoom(), 2.0);
+    m_viewer.view()->setProperty("language", u"ar"_s);
+    QCOMPARE(m_viewer.layer()->navigationTarget(0)->label(), u"الانتقال إلى صفحة أخرى"_s);
 }
 
 void TestPageViewer::screenReaderPressPlays()
 {
-    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(m_layer->soundTarget(3));
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(m_viewer.layer()->soundTarget(3));
     QVERIFY(face);
     QCOMPARE(face->role(), QAccessible::Button);
     QCOMPARE(face->text(QAccessible::Name), u"Play recording filled"_s);
     QVERIFY(face->actionInterface());
     face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(m_state->activeHotspotId(), u"filled"_s);
-    QTRY_VERIFY(m_state->isAudioPlaying());
+    QCOMPARE(m_viewer.state()->activeHotspotId(), u"filled"_s);
+    QTRY_VERIFY(m_viewer.state()->isAudioPlaying());
 }
 
 void TestPageViewer::brokenPageImageShowsTextAndKeepsHotspots_data()
@@ -490,61 +382,59 @@ void TestPageViewer::brokenPageImageShowsTextAndKeepsHotspots_data()
 void TestPageViewer::brokenPageImageShowsTextAndKeepsHotspots()
 {
     QFETCH(QString, image);
-    // Nothing on the console: the page says it in place.
-    QTest::failOnWarning(QRegularExpression(u".*"_s));
-    show(testPage(image));
-    QQuickItem *failure = child("page-failure");
+    // Nothing on the console (see init()): the page says it in place.
+    QVERIFY(m_viewer.show(testPage(image)));
+    QQuickItem *failure = m_viewer.child("page-failure");
     QTRY_VERIFY(failure->isVisible());
     QCOMPARE(failure->property("text").toString(), u"Could not load the page."_s);
-    QCOMPARE(tapResult({50, 40}), u"sound:plain"_s);
+    QCOMPARE(m_viewer.tapResult({50, 40}), u"sound:plain"_s);
 }
 
 void TestPageViewer::outlineToggleReachesEveryHotspot()
 {
-    QQuickItem *toggle = child("interactive-show-hotspots");
+    QQuickItem *toggle = m_viewer.child("interactive-show-hotspots");
     QCOMPARE(toggle->property("checked").toBool(), false);
-    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, toggle->mapToScene(QPointF(toggle->width() / 2, toggle->height() / 2)).toPoint());
-    QVERIFY(m_state->showsHotspots());
+    m_viewer.click(toggle);
+    QVERIFY(m_viewer.state()->showsHotspots());
     QCOMPARE(toggle->property("checked").toBool(), true);
-    QVERIFY(m_layer->navigationTarget(0)->showsOutline());
-    for (int i = 0; i < m_layer->soundCount(); ++i)
-        QVERIFY(m_layer->soundTarget(i)->showsOutline());
+    QVERIFY(m_viewer.layer()->navigationTarget(0)->showsOutline());
+    for (int i = 0; i < m_viewer.layer()->soundCount(); ++i)
+        QVERIFY(m_viewer.layer()->soundTarget(i)->showsOutline());
     // A good page image shows no failure text.
-    QVERIFY(!child("page-failure")->isVisible());
+    QVERIFY(!m_viewer.child("page-failure")->isVisible());
 }
 
 void TestPageViewer::anotherPageForTheSameViewerStartsAfresh()
 {
-    QCOMPARE(tapResult({50, 40}), u"sound:plain"_s);
-    QTRY_VERIFY(m_state->isAudioPlaying());
-    m_state->setShowHotspots(true);
-    m_state->pageTransform()->zoomBy(2);
-    m_state->fullscreenTransform()->zoomBy(3);
+    QCOMPARE(m_viewer.tapResult({50, 40}), u"sound:plain"_s);
+    QTRY_VERIFY(m_viewer.state()->isAudioPlaying());
+    m_viewer.state()->setShowHotspots(true);
+    m_viewer.state()->pageTransform()->zoomBy(2);
+    m_viewer.state()->fullscreenTransform()->zoomBy(3);
     LessonPage other = testPage();
     other.id = u"p2"_s;
     other.hotspots.resize(2);
-    m_view->setProperty("page", QVariant::fromValue(other));
-    QCOMPARE(m_state->activeHotspotId(), QString());
-    QVERIFY(m_state->pageTransform()->isIdentity());
-    QVERIFY(m_state->fullscreenTransform()->isIdentity());
-    QVERIFY(m_state->showsHotspots());
-    QCOMPARE(m_layer->soundCount(), 2);
-    QVERIFY(m_layer->soundTarget(1)->showsOutline());
-    QTRY_VERIFY(!m_state->isAudioPlaying());
+    m_viewer.view()->setProperty("page", QVariant::fromValue(other));
+    QCOMPARE(m_viewer.state()->activeHotspotId(), QString());
+    QVERIFY(m_viewer.state()->pageTransform()->isIdentity());
+    QVERIFY(m_viewer.state()->fullscreenTransform()->isIdentity());
+    QVERIFY(m_viewer.state()->showsHotspots());
+    QCOMPARE(m_viewer.layer()->soundCount(), 2);
+    QVERIFY(m_viewer.layer()->soundTarget(1)->showsOutline());
+    QTRY_VERIFY(!m_viewer.state()->isAudioPlaying());
     // The same page again changes nothing.
-    m_state->pageTransform()->zoomBy(2);
-    m_view->setProperty("page", QVariant::fromValue(other));
-    QCOMPARE(m_state->pageTransform()->zoom(), 2.0);
+    m_viewer.state()->pageTransform()->zoomBy(2);
+    m_viewer.view()->setProperty("page", QVariant::fromValue(other));
+    QCOMPARE(m_viewer.state()->pageTransform()->zoom(), 2.0);
 }
 
 void TestPageViewer::disposalMidPlaybackIsQuiet()
 {
     // The view goes while its playback waits for the stop: the player is
     // released without waiting and nothing answers into the dead view.
-    QCOMPARE(tapResult({50, 40}), u"sound:plain"_s);
-    QCOMPARE(tapResult({290, 50}), u"sound:filled"_s);
-    delete m_view;
-    m_view = nullptr;
+    QCOMPARE(m_viewer.tapResult({50, 40}), u"sound:plain"_s);
+    QCOMPARE(m_viewer.tapResult({290, 50}), u"sound:filled"_s);
+    m_viewer.dispose();
     QTest::qWait(500);
 }
 

@@ -48,7 +48,7 @@ var longSection = JSON.stringify({
 })
 
 // One section of lessons for the lesson screen: "paged" has five pages
-// (the first links to the third) and no videos, "watched" two videos, "both" one video and one page, "bare"
+// (the first links to the third, the second has a recording) and no videos, "watched" two videos, "both" one video and one page, "bare"
 // neither and no source page.
 var lessons = JSON.stringify({
     sections: [
@@ -58,7 +58,10 @@ var lessons = JSON.stringify({
                                                    width: 100, height: 140, image: "assets/pages/p" + n + ".png",
                                                    // The first page links to the third.
                                                    navigationHotspots: n === 1 ? [ { x: 0, y: 0, width: 100, height: 30,
-                                                                                     targetPageId: "p3" } ] : [] })) }),
+                                                                                     targetPageId: "p3" } ] : [],
+                                                   // The second has one recording to practise on.
+                                                   hotspots: n === 2 ? [ { id: "s1", x: 10, y: 10, width: 80, height: 30,
+                                                                           audio: "assets/sounds/s1.ogg" } ] : [] })) }),
             lesson("watched", "فيديو", "Watched", { sourceUrl: "https://x.example/w",
                 videos: [ { id: "v1", title: { en: "First video" }, asset: "assets/videos/a.mp4" },
                           { id: "v2", title: { en: "Second video" }, asset: "assets/videos/b.mp4" } ] }),

@@ -152,6 +152,30 @@ TestCase {
         compare(panel.contentY, 0)
     }
 
+    // A practice run to its end is stored once under its page; one ended
+    // early stores nothing.
+    function test_practiceResultIsStoredUnderThePage() {
+        const screen = openLesson("paged", Catalogs.progressRecord("en", [], [], { p2: { correct: 0, total: 3 } }))
+        findChild(screen, "pages-panel").selectPage(1)
+        const practise = () => {
+            mouseClick(findChild(screen, "interactive-listen-and-find"))
+            mouseClick(findChild(screen, "hotspot-s1"))
+        }
+        practise()
+        mouseClick(findChild(screen, "practice-end"))
+        compare(screen.progress.quizResults, [{ pageId: "p2", correct: 0, total: 3 }])
+
+        practise()
+        const next = findChild(screen, "practice-next")
+        // Placed by its row at the next polish, after the listen button.
+        tryVerify(() => next.visible && next.x > 0)
+        mouseClick(next)
+        compare(findChild(screen, "practice-score").text, "Score : 1 / 1")
+        compare(screen.progress.quizResults, [{ pageId: "p2", correct: 1, total: 1 }])
+        mouseClick(findChild(screen, "practice-back"))
+        compare(screen.progress.quizResults.length, 1)
+    }
+
     // A tap on a link of the page shows its target: counter, selector and
     // a new viewer for that page.
     function test_navigationHotspotShowsItsPage() {

@@ -1,0 +1,255 @@
+#include "hotspotlayer.h"
+#include "hotspottarget.h"
+#include "interactivelessonviewstate.h"
+#include "mediaengine.h"
+#include "viewerharness.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using Stage = InteractiveLessonViewState::QuizStage;
+using Feedback = InteractiveLessonViewState::AnswerFeedback;
+
+namespace {
+
+// Six sound hotspots in a row, 80 wide from x = 10, five recordings among
+// them ("a" and "c" share one; the last three are missing), and a link.
+LessonPage practicePage()
+{
+    LessonPage page;
+    page.id = u"page-1"_s;
+    page.width = 600;
+    page.height = 300;
+    page.image = u"assets/pages/page.png"_s;
+    const QStringList ids{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s};
+    const QStringList audios{u"assets/sounds/tone.ogg"_s,   u"assets/sounds/low.ogg"_s,
+                             u"assets/sounds/tone.ogg"_s,   u"assets/sounds/missing-1.ogg"_s,
+                             u"assets/sounds/missing-2.ogg"_s, u"assets/sounds/missing-3.ogg"_s};
+    for (int i = 0; i < ids.size(); ++i) {
+        SoundHotspot hotspot;
+        hotspot.id = ids[i];
+        hotspot.x = 10 + 95 * i;
+        hotspot.y = 20;
+        hotspot.width = 80;
+        hotspot.height = 80;
+        hotspot.audio = audios[i];
+        page.hotspots.append(hotspot);
+    }
+    NavigationHotspot link;
+    link.x = 10;
+    link.y = 200;
+    link.width = 100;
+    link.height = 60;
+    link.targetPageId = u"page-2"_s;
+    page.navigationHotspots = {link};
+    return page;
+}
+
+QPointF middleOf(const SoundHotspot &hotspot)
+{
+    return {hotspot.x + hotspot.width / 2, hotspot.y + hotspot.height / 2};
+}
+
+} // namespace
+
+// The listen-and-find practice on a real viewer, driven by clicks and keys.
+class TestPagePractice : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(MediaEngine::initialize().isEmpty());
+        const QString problem = m_bundle.make();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(u".*"_s));
+        QVERIFY(m_viewer.show(practicePage()));
+    }
+    void cleanup() { m_viewer.dispose(); }
+
+    void wholePracticeScoresAndReportsOnce();
+    void scoreLineInEachLanguage_data();
+    void scoreLineInEachLanguage();
+    void endingEarlyReportsNothing();
+    void startingSilencesThePage();
+    void noSoundHotspotsNoPractice();
+    void anotherPageEndsThePractice();
+    void keyboardRunsThePractice();
+
+private:
+    InteractiveLessonViewState *state() const { return m_viewer.state(); }
+    // Listens, and returns the hotspot the listen button played.
+    QString listen();
+    void start() { m_viewer.click(m_viewer.child("interactive-listen-and-find")); }
+    QString text(const char *objectName) const { return m_viewer.child(objectName)->property("text").toString(); }
+    bool shown(const char *objectName) const { return m_viewer.child(objectName)->isVisible(); }
+
+    TestBundle m_bundle;
+    ViewerHarness m_viewer;
+};
+
+QString TestPagePractice::listen()
+{
+    m_viewer.click(m_viewer.child("practice-listen"));
+    return state()->activeHotspotId();
+}
+
+void TestPagePractice::wholePracticeScoresAndReportsOnce()
+{
+    QSignalSpy finished(state(), &InteractiveLessonViewState::quizFinished);
+    const LessonPage page = practicePage();
+    start();
+    QCOMPARE(state()->quizStage(), Stage::Asking);
+    QCOMPARE(state()->quizCount(), 5);
+    QVERIFY(shown("practice-card"));
+    QVERIFY(!m_viewer.layer()->navigationTarget(0)->isVisible());
+    QSet<QString> asked;
+    for (int question = 0; question < 5; ++question) {
+        QCOMPARE(text("practice-progress"), u"Question %1 / 5"_s.arg(question + 1));
+        QVERIFY(!shown("practice-next"));
+        const QString played = listen();
+        QVERIFY(!played.isEmpty());
+        const QString target = page.hotspots[int(played.front().unicode() - 'a')].audio;
+        asked.insert(target);
+        // The last hotspot carrying the target: a shared recording counts
+        // on every hotspot that has it.
+        qsizetype right = -1, wrong = -1;
+        for (qsizetype i = 0; i < page.hotspots.size(); ++i)
+            (page.hotspots[i].audio == target ? right : wrong) = i;
+        if (question == 1) {
+            // A wrong answer first: the right one afterwards changes nothing.
+            QCOMPARE(m_viewer.tapResult(middleOf(page.hotspots[wrong])), u"sound:"_s + page.hotspots[wrong].id);
+            QCOMPARE(state()->answerFeedback(), Feedback::Wrong);
+            QCOMPARE(text("practice-feedback"), u"Listen again, then continue to the next question."_s);
+        }
+        m_viewer.tapResult(middleOf(page.hotspots[right]));
+        QCOMPARE(state()->quizStage(), Stage::Answered);
+        QCOMPARE(state()->answerFeedback(), question == 1 ? Feedback::Wrong : Feedback::Right);
+        if (question != 1)
+            QCOMPARE(text("practice-feedback"), u"Correct"_s);
+        // Answering plays nothing and highlights nothing.
+        for (int i = 0; i < m_viewer.layer()->soundCount(); ++i)
+            QVERIFY(!m_viewer.layer()->soundTarget(i)->isHighlighted());
+        QVERIFY(shown("practice-next"));
+        m_viewer.click(m_viewer.child("practice-next"));
+    }
+    QCOMPARE(asked.size(), 5);
+    QCOMPARE(state()->quizStage(), Stage::Finished);
+    QCOMPARE(text("practice-score"), u"Score : 4 / 5"_s);
+    QVERIFY(shown("practice-reminder"));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0), (QVariantList{4, 5}));
+    // Finished: taps play again.
+    QCOMPARE(m_viewer.tapResult(middleOf(page.hotspots[0])), u"sound:a"_s);
+    QTRY_VERIFY(state()->isAudioPlaying());
+    m_viewer.click(m_viewer.child("practice-back"));
+    QCOMPARE(state()->quizStage(), Stage::None);
+    QVERIFY(!shown("practice-card"));
+    QVERIFY(m_viewer.layer()->navigationTarget(0)->isVisible());
+    QCOMPARE(finished.count(), 1);
+}
+
+void TestPagePractice::scoreLineInEachLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("score");
+    QTest::newRow("en") << u"en"_s << u"Score : 1 / 5"_s;
+    QTest::newRow("fr") << u"fr"_s << u"Résultat : 1 / 5"_s;
+    QTest::newRow("ar") << u"ar"_s << u"النتيجة : 1 / 5"_s;
+}
+
+void TestPagePractice::scoreLineInEachLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, score);
+    m_viewer.view()->setProperty("language", language);
+    start();
+    const LessonPage page = practicePage();
+    for (int question = 0; question < 5; ++question) {
+        // Right only on the first question: "b" is never the answer to a
+        // question about another recording, and "d" never to one about "b".
+        const QString played = listen();
+        const bool first = question == 0;
+        const QString tapped = first ? played : (played == u"b"_s ? u"d"_s : u"b"_s);
+        m_viewer.tapResult(middleOf(page.hotspots[int(tapped.front().unicode() - 'a')]));
+        m_viewer.click(m_viewer.child("practice-next"));
+    }
+    QCOMPARE(text("practice-score"), score);
+}
+
+void TestPagePractice::endingEarlyReportsNothing()
+{
+    QSignalSpy finished(state(), &InteractiveLessonViewState::quizFinished);
+    start();
+    const QString played = listen();
+    m_viewer.tapResult(middleOf(practicePage().hotspots[int(played.front().unicode() - 'a')]));
+    m_viewer.click(m_viewer.child("practice-end"));
+    QCOMPARE(state()->quizStage(), Stage::None);
+    QCOMPARE(state()->activeHotspotId(), QString());
+    QCOMPARE(finished.count(), 0);
+}
+
+void TestPagePractice::startingSilencesThePage()
+{
+    QCOMPARE(m_viewer.tapResult({50, 60}), u"sound:a"_s);
+    QTRY_VERIFY(state()->isAudioPlaying());
+    start();
+    QTRY_VERIFY(!state()->isAudioPlaying());
+    QCOMPARE(state()->activeHotspotId(), QString());
+    // The listen button then plays the first question.
+    QVERIFY(!listen().isEmpty());
+}
+
+void TestPagePractice::noSoundHotspotsNoPractice()
+{
+    LessonPage page = practicePage();
+    page.hotspots.clear();
+    QVERIFY(m_viewer.show(page));
+    QVERIFY(!m_viewer.child("interactive-listen-and-find")->isEnabled());
+    state()->startQuiz();
+    QCOMPARE(state()->quizStage(), Stage::None);
+}
+
+void TestPagePractice::anotherPageEndsThePractice()
+{
+    QSignalSpy finished(state(), &InteractiveLessonViewState::quizFinished);
+    start();
+    listen();
+    LessonPage other = practicePage();
+    other.id = u"page-2"_s;
+    m_viewer.view()->setProperty("page", QVariant::fromValue(other));
+    QCOMPARE(state()->quizStage(), Stage::None);
+    QTRY_VERIFY(!state()->isAudioPlaying());
+    QCOMPARE(finished.count(), 0);
+}
+
+void TestPagePractice::keyboardRunsThePractice()
+{
+    QQuickWindow *window = m_viewer.window();
+    m_viewer.child("interactive-listen-and-find")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Return);
+    QCOMPARE(state()->quizStage(), Stage::Asking);
+    QCOMPARE(window->activeFocusItem()->objectName(), u"practice-listen"_s);
+    QTest::keyClick(window, Qt::Key_Return);
+    const QString played = state()->activeHotspotId();
+    QVERIFY(!played.isEmpty());
+    // To the page and its hotspots, and Enter on the one that was played.
+    m_viewer.layer()->findChild<QQuickItem *>(u"hotspot-"_s + played)->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Return);
+    QCOMPARE(state()->answerFeedback(), Feedback::Right);
+    m_viewer.child("practice-next")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Space);
+    QCOMPARE(state()->quizIndex(), 1);
+    // The next button is gone: the keyboard is back on listen.
+    QCOMPARE(window->activeFocusItem()->objectName(), u"practice-listen"_s);
+    m_viewer.child("practice-end")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Return);
+    QCOMPARE(window->activeFocusItem()->objectName(), u"interactive-listen-and-find"_s);
+}
+
+QTEST_MAIN(TestPagePractice)
+#include "tst_pagepractice.moc"
