@@ -10,7 +10,8 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -64,13 +65,20 @@ int main(int argc, char *argv[])
     for (int i = 0; i < plays + 1; ++i) {
         bool done = false;
         bool started = false;
+        // A plain event loop that the completion quits: a polling wait
+        // would add its sleeps to every figure.
+        QEventLoop loop;
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
         const Clock::time_point begin = Clock::now();
         player.play(i % 2 ? QStringLiteral("sounds/b.ogg") : QStringLiteral("sounds/a.ogg"),
                     [&](AudioPlayer::Outcome outcome) {
                         started = outcome == AudioPlayer::Outcome::Started;
                         done = true;
+                        loop.quit();
                     });
-        if (!QTest::qWaitFor([&] { return done; }, 10000) || !started) {
+        if (!done)
+            loop.exec();
+        if (!done || !started) {
             std::fprintf(stderr, "play %d did not start\n", i);
             return 1;
         }

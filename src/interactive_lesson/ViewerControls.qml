@@ -16,6 +16,8 @@ Column {
 
     spacing: 8
 
+    function focusFullscreenButton() { fullscreenButton.forceActiveFocus(Qt.TabFocusReason) }
+
     // Every control is 48 high, so that the row stays level as it wraps.
     Flow {
         width: parent.width
@@ -50,6 +52,7 @@ Column {
             onClicked: controls.viewState.fitPage(controls.fullscreen)
         }
         ViewerIconButton {
+            id: fullscreenButton
             objectName: "interactive-enter-fullscreen"
             visible: !controls.fullscreen
             iconName: "fullscreen"

@@ -14,7 +14,12 @@ QRectF pageRectOf(const auto &hotspot)
 
 } // namespace
 
-HotspotLayer::HotspotLayer(QQuickItem *parent) : QQuickItem(parent) {}
+HotspotLayer::HotspotLayer(QQuickItem *parent) : QQuickItem(parent)
+{
+    // With contains() false, delivery stops here instead of visiting every
+    // target; the page box ends at the layer's edges anyway.
+    setClip(true);
+}
 
 void HotspotLayer::setPage(const LessonPage &page)
 {
@@ -31,6 +36,7 @@ void HotspotLayer::rebuildTargets()
     m_sounds.clear();
     m_readingOrder.clear();
     m_tooltipTarget = nullptr;
+    m_hovered = nullptr;
 
     // Stacking follows catalog order with sound hotspots above; z keeps it
     // while the children themselves stand in reading order for the Tab key.
@@ -42,6 +48,7 @@ void HotspotLayer::rebuildTargets()
         auto *target = new HotspotTarget;
         target->setParent(this);
         target->setAcceptedMouseButtons(Qt::NoButton);
+        target->setAcceptHoverEvents(false);
         target->setPageRect(rect);
         target->setHitPaths(hitPaths);
         target->setZ(z);
@@ -199,6 +206,19 @@ bool HotspotLayer::tapAt(const QPointF &point)
         return false;
     target->tap();
     return true;
+}
+
+HotspotTarget *HotspotLayer::hoverAt(std::optional<QPointF> point)
+{
+    HotspotTarget *under = point ? targetAt(*point) : nullptr;
+    if (under != m_hovered) {
+        if (m_hovered)
+            m_hovered->setHovered(false);
+        m_hovered = under;
+        if (under)
+            under->setHovered(true);
+    }
+    return under;
 }
 
 QQuickItem *HotspotLayer::firstInReadingOrder() const

@@ -7,6 +7,7 @@
 #include <QQuickItem>
 #include <QtQmlIntegration>
 
+#include <optional>
 #include <vector>
 
 class HotspotTarget;
@@ -15,8 +16,10 @@ class HotspotTarget;
 // hotspot, then one per sound hotspot, each in catalog order, so that the
 // topmost target at a point is a sound hotspot before a navigation one and
 // a later entry before an earlier one. The keyboard meets them in the
-// page's reading order instead. Taps are resolved by the viewport, which
-// asks tapAt(); the targets themselves take no pointer buttons.
+// page's reading order instead. Pointers are the viewport's: it resolves
+// taps with tapAt() and hovering with hoverAt(). The layer and its targets
+// take no pointer events themselves, so the toolkit's event delivery never
+// walks a thousand targets (the layer clips, and contains nothing).
 class HotspotLayer : public QQuickItem
 {
     Q_OBJECT
@@ -61,6 +64,9 @@ public:
     HotspotTarget *targetAt(const QPointF &point) const;
     // Taps that target, if any; true when one was tapped.
     bool tapAt(const QPointF &point);
+    // The pointer rests there (none: it left); the target under it, if any.
+    HotspotTarget *hoverAt(std::optional<QPointF> point);
+    bool contains(const QPointF &) const override { return false; }
 
     // The targets in catalog order, for tests and measurements.
     HotspotTarget *soundTarget(int index) const { return m_sounds.at(size_t(index)); }
@@ -97,4 +103,5 @@ private:
     std::vector<HotspotTarget *> m_sounds;
     std::vector<HotspotTarget *> m_readingOrder;
     QPointer<QQuickItem> m_tooltipTarget;
+    QPointer<HotspotTarget> m_hovered;
 };

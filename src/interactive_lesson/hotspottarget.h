@@ -59,6 +59,8 @@ public:
     QString label() const { return m_label; }
     void setLabel(const QString &label);
     bool isHovered() const { return m_hovered; }
+    // The hovered state, for a host that follows the pointer itself.
+    void setHovered(bool hovered);
 
     // The shape in the item's coordinates.
     const QPainterPath &shape() const;
@@ -87,7 +89,6 @@ protected:
 
 private:
     void rebuild();
-    void setHovered(bool hovered);
     QQuickAccessibleAttached *accessible();
 
     QRectF m_pageRect;

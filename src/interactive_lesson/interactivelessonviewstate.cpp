@@ -1,6 +1,7 @@
 #include "interactivelessonviewstate.h"
 
 #include "audioplayer.h"
+#include "lessonfullscreen.h"
 #include "pagegeometry.h"
 #include "pageplayback.h"
 #include "pagetransform.h"
@@ -33,6 +34,10 @@ InteractiveLessonViewState::InteractiveLessonViewState(std::unique_ptr<PagePlayb
 
 InteractiveLessonViewState::~InteractiveLessonViewState()
 {
+    *m_alive = false;
+    // The viewer going away ends its presentation: the window comes back.
+    if (m_presenting)
+        exitLessonFullscreen(m_window);
     // Playbacks still waiting for their stop must not start: the playback
     // goes first (advancing its counter), then the player, without waiting.
     m_playback.reset();
@@ -153,6 +158,13 @@ void InteractiveLessonViewState::navigateToPage(const QString &targetPageId)
 {
     if (m_gestures->isMultiTouch())
         return;
+    // From inside the presentation: the page changes only once it has
+    // fully ended and the window is back.
+    if (m_fullscreenShown) {
+        m_pendingNavigation = targetPageId;
+        emit closeFullscreenRequested();
+        return;
+    }
     emit navigate(targetPageId);
 }
 
@@ -215,7 +227,42 @@ void InteractiveLessonViewState::endQuiz()
     emit quizChanged();
 }
 
+void InteractiveLessonViewState::setWindow(QWindow *window)
+{
+    if (window == m_window)
+        return;
+    m_window = window;
+    emit windowChanged();
+}
+
 void InteractiveLessonViewState::showFullscreen()
 {
-    emit fullscreenRequested();
+    if (m_presenting)
+        return;
+    m_presenting = true;
+    emit fullscreenChanged();
+    enterLessonFullscreen(m_window, [this, alive = std::weak_ptr<bool>(m_alive)] {
+        // Gone meanwhile: no page; its destruction brought the window back.
+        if (alive.expired())
+            return;
+        m_fullscreenTransform->reset();
+        m_fullscreenShown = true;
+        emit fullscreenChanged();
+    });
+}
+
+void InteractiveLessonViewState::fullscreenClosed()
+{
+    if (!m_fullscreenShown)
+        return;
+    m_fullscreenShown = false;
+    emit fullscreenChanged();
+    exitLessonFullscreen(m_window, [this, alive = std::weak_ptr<bool>(m_alive)] {
+        if (alive.expired())
+            return;
+        m_presenting = false;
+        emit fullscreenChanged();
+        if (const std::optional<QString> target = std::exchange(m_pendingNavigation, std::nullopt))
+            emit navigate(*target);
+    });
 }

@@ -6,6 +6,8 @@
 #include "listeningquiz.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QWindow>
 #include <QtQmlIntegration>
 
 #include <memory>
@@ -42,6 +44,12 @@ class InteractiveLessonViewState : public QObject
     Q_PROPERTY(int quizScore READ quizScore NOTIFY quizChanged)
     Q_PROPERTY(AnswerFeedback answerFeedback READ answerFeedback NOTIFY quizChanged)
     Q_PROPERTY(bool canStartQuiz READ canStartQuiz NOTIFY pageChanged)
+    // The window the fullscreen presentation switches.
+    Q_PROPERTY(QWindow *window READ window WRITE setWindow NOTIFY windowChanged)
+    // A presentation runs: from the request to the window's return.
+    Q_PROPERTY(bool presenting READ isPresenting NOTIFY fullscreenChanged)
+    // Its page is to be shown (the window is fullscreen by then).
+    Q_PROPERTY(bool fullscreenShown READ isFullscreenShown NOTIFY fullscreenChanged)
 public:
     enum class QuizStage { None, Asking, Answered, Finished };
     Q_ENUM(QuizStage)
@@ -74,6 +82,10 @@ public:
     int quizCount() const { return m_quiz ? int(m_quiz->count()) : 0; }
     int quizScore() const { return m_quiz ? m_quiz->score() : 0; }
     AnswerFeedback answerFeedback() const;
+    QWindow *window() const { return m_window; }
+    void setWindow(QWindow *window);
+    bool isPresenting() const { return m_presenting; }
+    bool isFullscreenShown() const { return m_fullscreenShown; }
     bool canStartQuiz() const { return !m_page.hotspots.isEmpty(); }
 
     // The viewport for the space available and a page's scale in it (see
@@ -104,7 +116,14 @@ public:
     Q_INVOKABLE void nextQuestion();
     // Ends the practice (early, or from its score card); reports nothing.
     Q_INVOKABLE void endQuiz();
+    // Presents the page fullscreen: the window first, then the page, with
+    // its own zoom fitted afresh. One presentation at a time: a request
+    // while one runs joins it.
     Q_INVOKABLE void showFullscreen();
+    // The presentation's page has closed (by any way, its exit transition
+    // over): the window leaves fullscreen, then a navigation asked from
+    // inside goes ahead.
+    Q_INVOKABLE void fullscreenClosed();
 
 signals:
     void pageChanged();
@@ -116,7 +135,10 @@ signals:
     // Asks the host to show another page of the lesson.
     void navigate(const QString &targetPageId);
     void quizFinished(int correct, int total);
-    void fullscreenRequested();
+    void windowChanged();
+    void fullscreenChanged();
+    // Asks the view to close the presentation's page (a link inside it).
+    void closeFullscreenRequested();
 
 private:
     void play(const SoundHotspot &hotspot);
@@ -131,4 +153,11 @@ private:
     bool m_showHotspots = false;
     std::optional<ListeningQuiz> m_quiz;
     std::optional<bool> m_lastAnswerCorrect;
+    QPointer<QWindow> m_window;
+    bool m_presenting = false;
+    bool m_fullscreenShown = false;
+    // A link tapped in the presentation, followed once it has ended.
+    std::optional<QString> m_pendingNavigation;
+    // Checked by window completions that arrive after this state is gone.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -33,6 +33,7 @@ ZoomPanArea::ZoomPanArea(QQuickItem *parent) : QQuickItem(parent)
 {
     setAcceptedMouseButtons(Qt::LeftButton);
     setAcceptTouchEvents(true);
+    setAcceptHoverEvents(true);
     setActiveFocusOnTab(true);
 }
 
@@ -296,6 +297,22 @@ void ZoomPanArea::wheelEvent(QWheelEvent *event)
     // A pan that moves nothing (the fitted page) leaves the scroll to the
     // screen around the page.
     event->setAccepted(m_transform->panBy(pixels));
+}
+
+void ZoomPanArea::hoverMoveEvent(QHoverEvent *event)
+{
+    HotspotTarget *under = m_hotspots ? m_hotspots->hoverAt(mapToItem(m_hotspots, event->position())) : nullptr;
+    if (under)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+}
+
+void ZoomPanArea::hoverLeaveEvent(QHoverEvent *)
+{
+    if (m_hotspots)
+        m_hotspots->hoverAt(std::nullopt);
+    unsetCursor();
 }
 
 bool ZoomPanArea::event(QEvent *event)

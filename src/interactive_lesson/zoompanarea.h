@@ -22,7 +22,9 @@
 //   about their centre and pan with it);
 // - the mouse wheel zooms about the pointer, a trackpad scroll pans and a
 //   trackpad pinch zooms;
-// - with the focus inside: + and - zoom, 0 fits the page, arrows pan.
+// - with the focus inside: + and - zoom, 0 fits the page, arrows pan;
+// - the hotspot under a resting pointer is hovered (its tooltip shows) and
+//   the pointer becomes a hand.
 // Every pointer down and up is also reported to the PointerGestures, which
 // suppresses the taps of a gesture that ever held two pointers.
 class ZoomPanArea : public QQuickItem
@@ -59,6 +61,9 @@ protected:
     void touchEvent(QTouchEvent *event) override;
     void touchUngrabEvent() override;
     void wheelEvent(QWheelEvent *event) override;
+    void hoverEnterEvent(QHoverEvent *event) override { hoverMoveEvent(event); }
+    void hoverMoveEvent(QHoverEvent *event) override;
+    void hoverLeaveEvent(QHoverEvent *event) override;
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;

@@ -103,6 +103,7 @@ private slots:
     void brokenPageImageShowsTextAndKeepsHotspots_data();
     void brokenPageImageShowsTextAndKeepsHotspots();
     void outlineToggleReachesEveryHotspot();
+    void hoverShowsTheTooltipOnSoundsOnly();
     void anotherPageForTheSameViewerStartsAfresh();
     void disposalMidPlaybackIsQuiet();
 
@@ -402,6 +403,22 @@ void TestPageViewer::outlineToggleReachesEveryHotspot()
         QVERIFY(m_viewer.layer()->soundTarget(i)->showsOutline());
     // A good page image shows no failure text.
     QVERIFY(!m_viewer.child("page-failure")->isVisible());
+}
+
+void TestPageViewer::hoverShowsTheTooltipOnSoundsOnly()
+{
+    HotspotLayer *layer = m_viewer.layer();
+    QTest::mouseMove(m_viewer.window(), m_viewer.onScreen({50, 40}));
+    QTRY_COMPARE(layer->tooltipTarget(), layer->soundTarget(0));
+    QCOMPARE(m_viewer.area()->cursor().shape(), Qt::PointingHandCursor);
+    // In a hole nothing is under the pointer.
+    QTest::mouseMove(m_viewer.window(), m_viewer.onScreen({210, 50}));
+    QTRY_COMPARE(layer->tooltipTarget(), nullptr);
+    QCOMPARE(m_viewer.area()->cursor().shape(), Qt::ArrowCursor);
+    // A link has no tooltip.
+    QTest::mouseMove(m_viewer.window(), m_viewer.onScreen({200, 210}));
+    QTRY_VERIFY(layer->navigationTarget(0)->isHovered());
+    QCOMPARE(layer->tooltipTarget(), nullptr);
 }
 
 void TestPageViewer::anotherPageForTheSameViewerStartsAfresh()

@@ -190,8 +190,9 @@ TestCase {
         verify(shown !== first)
         compare(shown.viewState.page.id, "p3")
         compare(shown.viewState.pageTransform.zoom, 1)
-        // The third page has no links of its own.
-        verify(!findChild(screen, "navigation-hotspot-0"))
+        // The third page has no links of its own (the first page's viewer
+        // goes at the end of the event).
+        tryVerify(() => !findChild(screen, "navigation-hotspot-0"))
     }
 
     function test_videoSelectorChoosesTheVideo() {

@@ -1,0 +1,99 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvela.InteractiveLesson
+import Tarvela.Strings
+import Tarvela.Theme
+import Tarvela.Widgets
+
+// The page presented over the whole window: a bar with the way out and the
+// page's title, the viewer's controls (at most 0.4 of the height, scrolling
+// beyond), and the page filling the rest with its own zoom. It shows the
+// viewer's own state, so playback, outlines and practice are shared.
+Popup {
+    id: presentation
+    required property InteractiveLessonViewState viewState
+    readonly property string language: viewState.language
+
+    objectName: "interactive-fullscreen"
+    parent: Overlay.overlay
+    x: 0
+    y: 0
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+    padding: 0
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape
+
+    enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 } }
+    exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 } }
+    background: Rectangle { color: Theme.scaffoldBackground }
+
+    contentItem: FocusScope {
+        id: body
+        Accessible.role: Accessible.Dialog
+        Accessible.name: title.text
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_F11) {
+                presentation.close()
+                event.accepted = true
+            }
+        }
+
+        Rectangle {
+            id: bar
+            width: parent.width
+            height: 56
+            color: Theme.appBarBackground
+            ViewerIconButton {
+                id: exitButton
+                objectName: "interactive-exit-fullscreen"
+                anchors.left: parent.left
+                anchors.leftMargin: 4
+                anchors.verticalCenter: parent.verticalCenter
+                iconName: "fullscreen_exit"
+                tooltip: Strings.call(presentation.language, "exitFullscreen")
+                focus: true
+                onClicked: presentation.close()
+            }
+            HeaderTitle {
+                id: title
+                anchors.left: exitButton.right
+                anchors.leftMargin: 8
+                anchors.right: parent.right
+                anchors.rightMargin: 16
+                anchors.verticalCenter: parent.verticalCenter
+                text: presentation.viewState.page.titleIn(presentation.language)
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
+        Flickable {
+            id: controlsArea
+            objectName: "interactive-fullscreen-controls"
+            x: 12
+            y: bar.height + 8
+            width: parent.width - 24
+            readonly property real bodyHeight: body.height - bar.height
+            height: Math.min(controls.implicitHeight, 0.4 * bodyHeight)
+            contentHeight: controls.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+            ViewerControls {
+                id: controls
+                width: controlsArea.width
+                viewState: presentation.viewState
+                fullscreen: true
+            }
+        }
+        PageViewport {
+            objectName: "interactive-fullscreen-page"
+            y: controlsArea.y + controlsArea.height + 8
+            width: parent.width
+            height: parent.height - y
+            viewState: presentation.viewState
+            fullscreen: true
+        }
+    }
+}
