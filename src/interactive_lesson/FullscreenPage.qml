@@ -25,6 +25,8 @@ Popup {
     focus: true
     closePolicy: Popup.CloseOnEscape
 
+    // The keyboard starts on the way out.
+    onOpened: exitButton.forceActiveFocus(Qt.TabFocusReason)
     enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 } }
     exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 } }
     background: Rectangle { color: Theme.scaffoldBackground }

@@ -17,12 +17,16 @@ Column {
     signal navigate(string targetPageId)
 
     spacing: 12
-    // F11 presents the page fullscreen from anywhere in the viewer.
+    // F11 presents the page fullscreen from anywhere in the viewer, and
+    // ends the presentation.
     Keys.onPressed: event => {
-        if (event.key === Qt.Key_F11) {
+        if (event.key !== Qt.Key_F11)
+            return
+        if (viewState.fullscreenShown && presentation.item)
+            presentation.item.close()
+        else
             viewState.showFullscreen()
-            event.accepted = true
-        }
+        event.accepted = true
     }
 
     InteractiveLessonViewState {
