@@ -115,6 +115,9 @@ void TestPagePractice::wholePracticeScoresAndReportsOnce()
         QVERIFY(!played.isEmpty());
         const QString target = page.hotspots[int(played.front().unicode() - 'a')].audio;
         asked.insert(target);
+        // A missing recording says so; the question still counts.
+        if (target.contains(u"missing"_s))
+            QTRY_COMPARE_WITH_TIMEOUT(state()->audioError(), u"Could not play the recording. Please try again."_s, 10000);
         // The last hotspot carrying the target: a shared recording counts
         // on every hotspot that has it.
         qsizetype right = -1, wrong = -1;
