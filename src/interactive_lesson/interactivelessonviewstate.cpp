@@ -41,8 +41,10 @@ InteractiveLessonViewState::~InteractiveLessonViewState()
     // Playbacks still waiting for their stop must not start: the playback
     // goes first (advancing its counter), then the player, without waiting.
     m_playback.reset();
-    if (m_audioPlayer)
+    if (m_audioPlayer) {
+        disconnect(m_audioPlayer.get(), nullptr, this, nullptr);
         m_audioPlayer->dispose();
+    }
 }
 
 void InteractiveLessonViewState::setPage(const LessonPage &page)
