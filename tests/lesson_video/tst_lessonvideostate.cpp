@@ -1,0 +1,158 @@
+#include "lessonvideoviewstate.h"
+#include "videorules.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A player whose opens the test settles.
+struct Calls {
+    std::vector<std::pair<QString, std::function<void(bool)>>> opens;
+    int pauses = 0;
+};
+
+class TestPlayer : public LessonVideoViewState::Player
+{
+public:
+    explicit TestPlayer(std::shared_ptr<Calls> calls) : m_calls(std::move(calls)) {}
+    void open(const QString &uri, std::function<void(bool)> done) override { m_calls->opens.emplace_back(uri, std::move(done)); }
+    void pause() override { ++m_calls->pauses; }
+
+private:
+    std::shared_ptr<Calls> m_calls;
+};
+
+LessonVideo video(const QString &asset)
+{
+    LessonVideo made;
+    made.id = u"v"_s;
+    made.asset = asset;
+    return made;
+}
+
+} // namespace
+
+class TestLessonVideoState : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_calls = std::make_shared<Calls>();
+        m_state = std::make_unique<LessonVideoViewState>(std::make_unique<TestPlayer>(m_calls));
+        m_state->setLanguage(u"en"_s);
+    }
+
+    void pathRule_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("uri");
+        QTest::newRow("bundled") << u"assets/videos/intro.mp4"_s << u"asset:///assets/videos/intro.mp4"_s;
+        QTest::newRow("in a subfolder") << u"assets/videos/unit1/intro.mp4"_s << u"asset:///assets/videos/unit1/intro.mp4"_s;
+        QTest::newRow("climbs out") << u"assets/videos/../catalog.mp4"_s << QString();
+        QTest::newRow("outside videos") << u"videos/intro.mp4"_s << QString();
+        QTest::newRow("absolute") << u"/assets/videos/intro.mp4"_s << QString();
+        QTest::newRow("upper-case extension") << u"assets/videos/intro.MP4"_s << QString();
+        QTest::newRow("more after the extension") << u"assets/videos/intro.mp4.bak"_s << QString();
+    }
+    void pathRule()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, uri);
+        QCOMPARE(VideoRules::mediaUri(path).value_or(QString()), uri);
+        // A refused path never reaches the player and ends in the error.
+        m_state->setVideo(video(path));
+        QCOMPARE(m_calls->opens.size(), uri.isEmpty() ? size_t(0) : size_t(1));
+        if (uri.isEmpty()) {
+            QTRY_VERIFY(!m_state->isLoading());
+            QCOMPARE(m_state->error(), u"Could not play the local video. Please retry."_s);
+        } else {
+            QCOMPARE(m_calls->opens[0].first, uri);
+        }
+    }
+
+    void frameHeight_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::newRow("capped by the window") << 1600.0 << 720.0;
+        QTest::newRow("by the ratio") << 800.0 << 450.0;
+    }
+    void frameHeight()
+    {
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QCOMPARE(VideoRules::frameHeight(width, VideoRules::defaultAspectRatio, 1000), height);
+    }
+
+    void onlyTheLatestOpenSettles()
+    {
+        m_state->setVideo(video(u"assets/videos/a.mp4"_s));
+        m_state->setVideo(video(u"assets/videos/b.mp4"_s));
+        QCOMPARE(m_calls->opens.size(), size_t(2));
+        m_calls->opens[0].second(false);
+        QVERIFY(m_state->isLoading());
+        QCOMPARE(m_state->error(), QString());
+        m_calls->opens[1].second(true);
+        QVERIFY(!m_state->isLoading());
+        QCOMPARE(m_state->error(), QString());
+    }
+
+    void errorEventAfterASuccessfulOpenAndRetry()
+    {
+        m_state->setVideo(video(u"assets/videos/a.mp4"_s));
+        m_calls->opens[0].second(true);
+        m_state->videoSizeReported(640, 480);
+        QCOMPARE(m_state->aspectRatio(), 4.0 / 3.0);
+        m_state->playerFailed();
+        QCOMPARE(m_state->error(), u"Could not play the local video. Please retry."_s);
+        m_state->open();
+        QVERIFY(m_state->isLoading());
+        QCOMPARE(m_state->error(), QString());
+        QCOMPARE(m_state->aspectRatio(), 16.0 / 9.0);
+        QCOMPARE(m_calls->opens.back().first, u"asset:///assets/videos/a.mp4"_s);
+    }
+
+    void sizeReportsWithoutASizeChangeNothing()
+    {
+        m_state->videoSizeReported(640, std::nullopt);
+        m_state->videoSizeReported(0, 480);
+        m_state->videoSizeReported(std::nullopt, 480);
+        QCOMPARE(m_state->aspectRatio(), 16.0 / 9.0);
+    }
+
+    void leavingTheApplicationPauses()
+    {
+        m_state->applicationLeft();
+        QCOMPARE(m_calls->pauses, 1);
+    }
+
+    void completionAfterTheViewIsGone()
+    {
+        m_state->setVideo(video(u"assets/videos/a.mp4"_s));
+        auto done = m_calls->opens[0].second;
+        m_state.reset();
+        done(false); // nothing to touch, nothing breaks
+    }
+
+    void errorTextInEachLanguage()
+    {
+        m_state->setLanguage(u"fr"_s);
+        QCOMPARE(m_state->errorText(), u"Impossible de lire la vidéo locale. Réessayez."_s);
+        m_state->setLanguage(u"ar"_s);
+        QCOMPARE(m_state->errorText(), u"تعذّر تشغيل ملف الفيديو المحلي. أعد المحاولة."_s);
+    }
+
+private:
+    std::shared_ptr<Calls> m_calls;
+    std::unique_ptr<LessonVideoViewState> m_state;
+};
+
+QTEST_MAIN(TestLessonVideoState)
+#include "tst_lessonvideostate.moc"
