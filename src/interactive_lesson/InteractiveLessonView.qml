@@ -43,6 +43,8 @@ Column {
     // nothing twice until it is shown fullscreen.
     Loader {
         id: presentation
+        // Holds a popup, not an item: no place in the column.
+        visible: false
         active: viewState.presenting
         sourceComponent: FullscreenPage {
             viewState: viewState
