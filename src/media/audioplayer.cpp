@@ -2,6 +2,7 @@
 
 #include "assetbundle.h"
 #include "assetstream.h"
+#include "mpvcore.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -41,34 +42,14 @@ AudioPlayer::AudioPlayer(std::shared_ptr<const AssetBundle> bundle, QObject *par
     : QObject(parent)
     , m_bundle(std::move(bundle))
 {
-    mpv_handle *core = mpv_create();
-    if (!core)
-        return;
-    const std::pair<const char *, const char *> options[] = {
+    mpv_handle *core = MpvCore::create(m_bundle.get(), {
         {"vid", "no"},
         {"audio-display", "no"},
-        // Without it, audio-only files fail on machines with no sound device.
-        {"audio-fallback-to-null", "yes"},
-#ifdef Q_OS_LINUX
-        // The desktop's sound servers only: mpv's later fallbacks (SDL among
-        // them) leak on every core and add nothing over the null output.
-        {"ao", "pipewire,pulse,alsa"},
-#endif
         {"idle", "yes"},
         {"keep-open", "no"},
-        {"load-scripts", "no"},
-        {"ytdl", "no"},
-        {"sub-auto", "no"},
-        {"audio-file-auto", "no"},
-        {"input-default-bindings", "no"},
-        {"resume-playback", "no"},
-    };
-    for (const auto &[name, value] : options)
-        mpv_set_option_string(core, name, value);
-    if (mpv_initialize(core) < 0 || AssetStream::registerOn(core, m_bundle.get()) < 0) {
-        mpv_terminate_destroy(core);
+    });
+    if (!core)
         return;
-    }
     m_core = core;
     mpv_set_wakeup_callback(m_core, &AudioPlayer::wakeUp, this);
 }

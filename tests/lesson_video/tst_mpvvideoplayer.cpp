@@ -1,0 +1,174 @@
+#include "assetbundle.h"
+#include "lessonvideoviewstate.h"
+#include "mediaengine.h"
+#include "mpvvideoplayer.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Each completion once, with its answer.
+struct Outcome {
+    std::shared_ptr<std::optional<bool>> loaded = std::make_shared<std::optional<bool>>();
+    std::shared_ptr<int> calls = std::make_shared<int>(0);
+    std::function<void(bool)> callback() const
+    {
+        return [loaded = loaded, calls = calls](bool value) {
+            ++*calls;
+            *loaded = value;
+        };
+    }
+};
+
+} // namespace
+
+// The real libmpv on small videos made here by ffmpeg.
+class TestMpvVideoPlayer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(MediaEngine::initialize().isEmpty());
+        QVERIFY(QDir(m_dir.path()).mkpath(u"assets/videos"_s));
+        makeVideo(u"assets/videos/square.mp4"_s, u"640x480"_s);
+        makeVideo(u"assets/videos/wide.mp4"_s, u"640x360"_s);
+        QFile good(m_dir.filePath(u"assets/videos/square.mp4"_s));
+        QVERIFY(good.open(QIODevice::ReadOnly));
+        const QByteArray bytes = good.readAll();
+        write(u"assets/videos/corrupt.mp4"_s, QByteArray(4096, '\x5a') + bytes.mid(4096));
+        write(u"assets/videos/truncated.mp4"_s, bytes.left(bytes.size() * 2 / 5));
+        write(u"assets/videos/text.mp4"_s, "this is not a video");
+        m_bundle = std::make_shared<AssetBundle>(m_dir.path());
+    }
+
+    void opensPausedAndTellsTheSize_data()
+    {
+        QTest::addColumn<QString>("uri");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("640x480") << u"asset:///assets/videos/square.mp4"_s << 640 << 480;
+        QTest::newRow("640x360") << u"asset:///assets/videos/wide.mp4"_s << 640 << 360;
+    }
+    void opensPausedAndTellsTheSize()
+    {
+        QFETCH(QString, uri);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        MpvVideoPlayer player(m_bundle);
+        QVERIFY(player.isValid());
+        QSignalSpy sizes(&player, &MpvVideoPlayer::videoSizeChanged);
+        Outcome outcome;
+        player.open(uri, outcome.callback());
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.loaded->has_value(), 10000);
+        QCOMPARE(**outcome.loaded, true);
+        QVERIFY(player.isPaused());
+        QTRY_VERIFY(!sizes.isEmpty() && sizes.last().at(0).value<std::optional<int>>() == width
+                    && sizes.last().at(1).value<std::optional<int>>() == height);
+        player.play();
+        QTRY_VERIFY(!player.isPaused());
+        player.pause();
+        QTRY_VERIFY(player.isPaused());
+    }
+
+    void failsWithoutCrashing_data()
+    {
+        QTest::addColumn<QString>("uri");
+        QTest::newRow("missing") << u"asset:///assets/videos/none.mp4"_s;
+        QTest::newRow("corrupt") << u"asset:///assets/videos/corrupt.mp4"_s;
+        QTest::newRow("truncated") << u"asset:///assets/videos/truncated.mp4"_s;
+        QTest::newRow("not a video") << u"asset:///assets/videos/text.mp4"_s;
+        QTest::newRow("climbs out of the bundle") << u"asset:///assets/../outside.mp4"_s;
+        QTest::newRow("another scheme") << u"file:///etc/passwd"_s;
+    }
+    void failsWithoutCrashing()
+    {
+        QFETCH(QString, uri);
+        MpvVideoPlayer player(m_bundle);
+        Outcome outcome;
+        player.open(uri, outcome.callback());
+        QVERIFY(!outcome.loaded->has_value()); // never from inside the call
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.loaded->has_value(), 10000);
+        QCOMPARE(**outcome.loaded, false);
+        QTest::qWait(100);
+        QCOMPARE(*outcome.calls, 1);
+    }
+
+    void laterOpenSupersedesEarlier()
+    {
+        MpvVideoPlayer player(m_bundle);
+        Outcome first, second;
+        player.open(u"asset:///assets/videos/square.mp4"_s, first.callback());
+        player.open(u"asset:///assets/videos/wide.mp4"_s, second.callback());
+        QTRY_VERIFY_WITH_TIMEOUT(second.loaded->has_value(), 10000);
+        QCOMPARE(**first.loaded, false);
+        QCOMPARE(**second.loaded, true);
+    }
+
+    void disposedWithAnOpenPending()
+    {
+        auto player = std::make_unique<MpvVideoPlayer>(m_bundle);
+        Outcome outcome;
+        player->open(u"asset:///assets/videos/square.mp4"_s, outcome.callback());
+        player.reset();
+        QTRY_VERIFY(outcome.loaded->has_value());
+        QCOMPARE(**outcome.loaded, false);
+    }
+
+    // The view's state on the real player: opening, ready, the ratio the
+    // file reports, and the error view for a broken file.
+    void stateOnTheRealPlayer()
+    {
+        auto owned = std::make_unique<MpvVideoPlayer>(m_bundle);
+        MpvVideoPlayer *player = owned.get();
+        LessonVideoViewState state(std::move(owned));
+        state.setLanguage(u"en"_s);
+        connect(player, &MpvVideoPlayer::videoSizeChanged, &state, &LessonVideoViewState::videoSizeReported);
+        LessonVideo video;
+        video.asset = u"assets/videos/square.mp4"_s;
+        state.setVideo(video);
+        QVERIFY(state.isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!state.isLoading(), 10000);
+        QCOMPARE(state.error(), QString());
+        QTRY_COMPARE(state.aspectRatio(), 4.0 / 3.0);
+        video.asset = u"assets/videos/corrupt.mp4"_s;
+        state.setVideo(video);
+        QCOMPARE(state.aspectRatio(), 16.0 / 9.0);
+        QTRY_VERIFY_WITH_TIMEOUT(!state.isLoading(), 10000);
+        QCOMPARE(state.error(), u"Could not play the local video. Please retry."_s);
+    }
+
+private:
+    void makeVideo(const QString &path, const QString &size)
+    {
+        QProcess ffmpeg;
+        ffmpeg.start(u"ffmpeg"_s, {u"-nostdin"_s, u"-hide_banner"_s, u"-loglevel"_s, u"error"_s, u"-y"_s,
+                                   u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc=size=%1:rate=25"_s.arg(size),
+                                   u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=frequency=440"_s, u"-t"_s, u"2"_s,
+                                   u"-c:v"_s, u"libx264"_s, u"-preset"_s, u"ultrafast"_s, u"-pix_fmt"_s, u"yuv420p"_s,
+                                   u"-c:a"_s, u"aac"_s, u"-shortest"_s, m_dir.filePath(path)});
+        QVERIFY(ffmpeg.waitForFinished(60000));
+        QVERIFY2(ffmpeg.exitCode() == 0, ffmpeg.readAllStandardError().constData());
+    }
+    void write(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(m_dir.filePath(path));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+
+    QTemporaryDir m_dir;
+    std::shared_ptr<const AssetBundle> m_bundle;
+};
+
+QTEST_MAIN(TestMpvVideoPlayer)
+#include "tst_mpvvideoplayer.moc"
