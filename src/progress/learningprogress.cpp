@@ -1,7 +1,6 @@
 #include "learningprogress.h"
 
 #include <QCoreApplication>
-#include <QVariantMap>
 
 
 std::unique_ptr<LearningProgress> LearningProgress::load()
@@ -35,20 +34,6 @@ LearningProgress::LearningProgress(const PreferencesStore &preferences, Progress
 }
 
 LearningProgress::~LearningProgress() = default;
-
-QVariantList LearningProgress::quizResults() const
-{
-    QVariantList results;
-    results.reserve(m_record.quizResults.size());
-    for (const QuizResult &result : m_record.quizResults.items()) {
-        results.append(QVariantMap{
-            {QStringLiteral("pageId"), result.pageId},
-            {QStringLiteral("correct"), result.correct},
-            {QStringLiteral("total"), result.total},
-        });
-    }
-    return results;
-}
 
 bool LearningProgress::isCompleted(const QString &lessonId) const
 {

@@ -30,7 +30,6 @@ class LearningProgress : public QObject
     Q_PROPERTY(QString lastLessonId READ lastLessonId NOTIFY lastLessonIdChanged)
     Q_PROPERTY(QStringList completed READ completed NOTIFY completedChanged)
     Q_PROPERTY(QStringList favorites READ favorites NOTIFY favoritesChanged)
-    Q_PROPERTY(QVariantList quizResults READ quizResults NOTIFY quizResultsChanged)
 public:
     static inline const QString recordKey = QStringLiteral("tarvela.learning.v1");
 
@@ -51,8 +50,8 @@ public:
     std::optional<QString> lastLessonIdOptional() const { return m_record.lastLessonId; }
     QStringList completed() const { return m_record.completed.items(); }
     QStringList favorites() const { return m_record.favorites.items(); }
-    // Maps {"pageId", "correct", "total"} in the order pages were first scored.
-    QVariantList quizResults() const;
+    // In the order pages were first scored; QML reads them through
+    // PracticeResultModel.
     const QList<QuizResult> &quizResultList() const { return m_record.quizResults.items(); }
     // The compact JSON text of the current state, as it is written.
     QByteArray record() const { return m_record.toJson(); }

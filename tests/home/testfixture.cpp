@@ -43,6 +43,14 @@ QmlCatalog *TestFixture::catalog(const QString &json)
     return new QmlCatalog(std::move(catalog), this);
 }
 
+QVariantList TestFixture::quizResults(LearningProgress *progress) const
+{
+    QVariantList results;
+    for (const QuizResult &result : progress->quizResultList())
+        results.append(QVariantMap{{QStringLiteral("pageId"), result.pageId}, {QStringLiteral("correct"), result.correct}, {QStringLiteral("total"), result.total}});
+    return results;
+}
+
 LearningProgress *TestFixture::progress(const QString &record)
 {
     m_dirs.push_back(std::make_unique<QTemporaryDir>());

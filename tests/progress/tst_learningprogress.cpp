@@ -219,10 +219,6 @@ private slots:
         QCOMPARE(progress->completed(), (QStringList{"c1", "c2"}));
         QCOMPARE(progress->favorites(), (QStringList{"f1", "f2"}));
         QCOMPARE(progress->quizResultList(), (QList<QuizResult>{{"p1", 1, 4}, {"p2", 2, 2}}));
-        const QVariantList quiz = progress->quizResults();
-        QCOMPARE(quiz.size(), 2);
-        QCOMPARE(quiz[1].toMap(),
-                 (QVariantMap{{"pageId", QStringLiteral("p2")}, {"correct", 2}, {"total", 2}}));
         QVERIFY(progress->isCompleted(QStringLiteral("c2")));
         QVERIFY(!progress->isCompleted(QStringLiteral("f1")));
         QVERIFY(progress->isFavorite(QStringLiteral("f1")));
@@ -433,7 +429,6 @@ QtObject {
     property string last: progress.lastLessonId
     property string favorites: progress.favorites.join(",")
     property string completed: progress.completed.join(",")
-    property string quiz: progress.quizResults.map(r => r.pageId + ":" + r.correct + "/" + r.total).join(",")
     function isFavorite(id) { return progress.isFavorite(id) }
     function act() {
         progress.setLanguage("en")
@@ -450,7 +445,6 @@ QtObject {
         QCOMPARE(object->property("language").toString(), QStringLiteral("fr"));
         QCOMPARE(object->property("last").toString(), QStringLiteral("l1"));
         QCOMPARE(object->property("favorites").toString(), QStringLiteral("f1,f2"));
-        QCOMPARE(object->property("quiz").toString(), QStringLiteral("p1:1/4,p2:2/2"));
         QVariant favorite;
         QVERIFY(QMetaObject::invokeMethod(object.get(), "isFavorite", Q_RETURN_ARG(QVariant, favorite),
                                           Q_ARG(QVariant, QStringLiteral("f2"))));
@@ -461,7 +455,8 @@ QtObject {
         QCOMPARE(object->property("last").toString(), QStringLiteral("l4"));
         QCOMPARE(object->property("favorites").toString(), QStringLiteral("f1,f2,f3"));
         QCOMPARE(object->property("completed").toString(), QStringLiteral("c2"));
-        QCOMPARE(object->property("quiz").toString(), QStringLiteral("p1:1/4,p2:0/2"));
+        // Results reach QML as a list model (PracticeResultModel); the call works.
+        QCOMPARE(progress->quizResultList(), (QList<QuizResult>{{"p1", 1, 4}, {"p2", 0, 2}}));
     }
 };
 

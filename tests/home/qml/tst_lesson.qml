@@ -163,7 +163,7 @@ TestCase {
         }
         practise()
         mouseClick(findChild(screen, "practice-end"))
-        compare(screen.progress.quizResults, [{ pageId: "p2", correct: 0, total: 3 }])
+        compare(Fixture.quizResults(screen.progress), [{ pageId: "p2", correct: 0, total: 3 }])
 
         practise()
         const next = findChild(screen, "practice-next")
@@ -171,9 +171,9 @@ TestCase {
         tryVerify(() => next.visible && next.x > 0)
         mouseClick(next)
         compare(findChild(screen, "practice-score").text, "Score : 1 / 1")
-        compare(screen.progress.quizResults, [{ pageId: "p2", correct: 1, total: 1 }])
+        compare(Fixture.quizResults(screen.progress), [{ pageId: "p2", correct: 1, total: 1 }])
         mouseClick(findChild(screen, "practice-back"))
-        compare(screen.progress.quizResults.length, 1)
+        compare(Fixture.quizResults(screen.progress).length, 1)
     }
 
     // A tap on a link of the page shows its target: counter, selector and
