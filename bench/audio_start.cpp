@@ -4,6 +4,7 @@
 
 #include "assetbundle.h"
 #include "audioplayer.h"
+#include "benchsupport.h"
 #include "mediaengine.h"
 
 #include <QCoreApplication>
@@ -18,26 +19,11 @@
 #include <cstdio>
 #include <vector>
 
+using Bench::Clock;
+using Bench::median;
+using Bench::makeTone;
+
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-bool makeTone(const QString &path, int frequency)
-{
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {"-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                  QStringLiteral("sine=frequency=%1:duration=1").arg(frequency), "-ac", "1", "-c:a", "libopus",
-                  "-b:a", "32k", path});
-    return ffmpeg.waitForFinished(60000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
-}
 
 } // namespace
 

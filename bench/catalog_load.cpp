@@ -13,6 +13,7 @@
 // child process of its own, so that nothing freed earlier is counted.
 
 #include "assetbundle.h"
+#include "benchsupport.h"
 #include "catalog.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,9 @@
 #include <vector>
 
 #include <unistd.h>
+
+using Bench::Clock;
+using Bench::median;
 
 namespace {
 
@@ -220,18 +224,9 @@ struct Walker
     }
 };
 
-using Clock = std::chrono::steady_clock;
-
 double millisecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // Resident set size now, in MB.

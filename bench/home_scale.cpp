@@ -11,6 +11,7 @@
 
 #include "applaunch.h"
 #include "assetbundle.h"
+#include "benchsupport.h"
 #include "catalog.h"
 #include "home_scale_curricula.h"
 #include "mediaengine.h"
@@ -52,6 +53,10 @@
 
 using namespace Qt::StringLiterals;
 
+using Bench::Clock;
+using Bench::nowNs;
+using Bench::median;
+
 namespace {
 
 constexpr const char *kCurriculumVariable = "BENCH_HOME_SCALE_CURRICULUM";
@@ -69,20 +74,6 @@ constexpr const char *kDemoQuery = "the letter";
 
 // ---------------------------------------------------------------------------
 // Child: the real window on one curriculum
-
-using Clock = std::chrono::steady_clock;
-
-qint64 nowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 double procStatusMb(const char *key)
 {

@@ -2,6 +2,7 @@
 // repeated keys found through a hash, doubling the entries should at most
 // double the time (it took 20 s for 80,000 entries when they were scanned).
 
+#include "benchsupport.h"
 #include "catalog.h"
 
 #include <algorithm>
@@ -9,9 +10,9 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
+using Bench::Clock;
 
-using Clock = std::chrono::steady_clock;
+namespace {
 
 QByteArray catalogWithEntries(int entries)
 {

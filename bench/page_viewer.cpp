@@ -6,6 +6,7 @@
 //   QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" bench_page_viewer
 
 #include "assetbundle.h"
+#include "benchsupport.h"
 #include "coursemodel.h"
 #include "hotspotlayer.h"
 #include "hotspottarget.h"
@@ -49,6 +50,10 @@ Q_IMPORT_QML_PLUGIN(Tarvela_StringsPlugin)
 
 using namespace Qt::StringLiterals;
 
+using Bench::Clock;
+using Bench::nowNs;
+using Bench::median;
+
 namespace {
 
 constexpr double kPageWidth = 2000, kPageHeight = 2800;
@@ -68,20 +73,6 @@ const QPointF kPanStep(8, 6);
 
 const QString kImage = u"assets/pages/page.png"_s;
 const QString kRecording = u"assets/sounds/tap.ogg"_s;
-
-using Clock = std::chrono::steady_clock;
-
-qint64 nowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 void log(const QString &text)
 {

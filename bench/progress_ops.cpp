@@ -2,6 +2,7 @@
 // record (the write itself happens on the writer's thread), next to what
 // writing the record on the UI thread would cost.
 
+#include "benchsupport.h"
 #include "learningprogress.h"
 #include "preferencesstore.h"
 
@@ -14,16 +15,10 @@
 #include <functional>
 #include <vector>
 
+using Bench::Clock;
+using Bench::median;
+
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 double timed(const std::function<void()> &operation)
 {

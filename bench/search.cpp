@@ -2,6 +2,7 @@
 // the query, test every lesson) per keystroke, and one full CurriculumModel
 // recompute, which adds the statistics, cards and result list.
 
+#include "benchsupport.h"
 #include "catalog.h"
 #include "qmlcatalog.h"
 #include "curriculummodel.h"
@@ -20,6 +21,8 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+
+using Bench::median;
 
 namespace {
 
@@ -95,13 +98,6 @@ QByteArray syntheticCatalog()
     return QJsonDocument(QJsonObject{{u"sections"_s, sections}}).toJson(QJsonDocument::Compact);
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 template<typename F>
 double millisecondsOf(F &&work)
 {
@@ -157,8 +153,8 @@ int main(int argc, char *argv[])
         }
         std::fprintf(stderr, "%-16s matches %5d  pass median %.3f ms  recompute median %.3f ms\n", name, matches,
                      median(passes), median(recomputes));
-        if (int(model.results().size()) != matches)
-            std::fprintf(stderr, "  model found %lld lessons\n", qlonglong(model.results().size()));
+        if (model.results()->count() != matches)
+            std::fprintf(stderr, "  model found %d lessons\n", model.results()->count());
         allPasses.insert(allPasses.end(), passes.begin(), passes.end());
         allRecomputes.insert(allRecomputes.end(), recomputes.begin(), recomputes.end());
     }

@@ -5,6 +5,7 @@
 // Each case runs in a child process of its own, so that each peak is its own.
 
 #include "assetbundle.h"
+#include "benchsupport.h"
 #include "catalog.h"
 #include "learningprogress.h"
 #include "tarvelaappstate.h"
@@ -21,9 +22,9 @@
 #include <cstdio>
 #include <string>
 
-namespace {
+using Bench::Clock;
 
-using Clock = std::chrono::steady_clock;
+namespace {
 
 // About 80 MB: lessons with outlined pages; the last command is not one.
 std::string failingCatalog()

@@ -4,6 +4,7 @@
 // ffmpeg on PATH; without a display it runs on the offscreen platform.
 
 #include "assetbundle.h"
+#include "benchsupport.h"
 #include "coursemodel.h"
 #include "hotspotlayer.h"
 #include "hotspottarget.h"
@@ -39,6 +40,11 @@ Q_IMPORT_QML_PLUGIN(Tarvela_StringsPlugin)
 
 using namespace Qt::StringLiterals;
 
+using Bench::Clock;
+using Bench::nowNs;
+using Bench::median;
+using Bench::makeTone;
+
 namespace {
 
 constexpr int kTaps = 40;
@@ -46,28 +52,6 @@ constexpr int kTimeoutMs = 5000;
 // Long enough for the last start to settle, short of the recording's end:
 // each click also stops the recording before it.
 constexpr int kPauseMs = 300;
-
-using Clock = std::chrono::steady_clock;
-
-qint64 nowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-bool makeTone(const QString &path, int frequency)
-{
-    QProcess ffmpeg;
-    ffmpeg.start(u"ffmpeg"_s, {"-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                               u"sine=frequency=%1:duration=1"_s.arg(frequency), "-c:a", "libopus", path});
-    return ffmpeg.waitForFinished(60000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
-}
 
 SoundHotspot hotspot(const QString &id, const QRectF &rect, const QString &audio)
 {
