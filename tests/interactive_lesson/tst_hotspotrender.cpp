@@ -8,6 +8,26 @@
 using namespace Outlines;
 using Rule = HitPath::FillRule;
 
+namespace {
+
+// A ring on a white 200 × 200 view, at scale 2 with its corner at (20, 20):
+// outer 0..80, hole 20..60 in page units, so the window sees the outer edge
+// at 20 and 180 and the hole from 60 to 140.
+HotspotTarget *ringTarget(QQuickView &view)
+{
+    view.setColor(Qt::white);
+    view.resize(200, 200);
+    auto *target = new HotspotTarget(view.contentItem());
+    target->setPosition(QPointF(20, 20));
+    target->setSize(QSizeF(160, 160));
+    target->setPageRect(QRectF(0, 0, 80, 80));
+    target->setPageScale(2);
+    target->setHitPaths(QList<HitPath>{contours(Rule::EvenOdd, {square(0, 0, 80, true), square(20, 20, 40, true)})});
+    return target;
+}
+
+} // namespace
+
 // What the scene graph draws for a target, read back from an OpenGL window
 // under a virtual display: the tint fills the shape and leaves its holes,
 // the outline runs along its edge.
@@ -25,15 +45,7 @@ private slots:
     void tintAndOutline()
     {
         QQuickView view;
-        view.setColor(Qt::white);
-        view.resize(200, 200);
-        auto *target = new HotspotTarget(view.contentItem());
-        target->setPosition(QPointF(20, 20));
-        target->setSize(QSizeF(160, 160));
-        target->setPageRect(QRectF(0, 0, 80, 80));
-        target->setPageScale(2);
-        // A ring: outer 0..80, hole 20..60, in page units.
-        target->setHitPaths(QList<HitPath>{contours(Rule::EvenOdd, {square(0, 0, 80, true), square(20, 20, 40, true)})});
+        HotspotTarget *target = ringTarget(view);
         target->setColor(Qt::black);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -69,14 +81,7 @@ private slots:
     void focusRingFollowsTheOutline()
     {
         QQuickView view;
-        view.setColor(Qt::white);
-        view.resize(200, 200);
-        auto *target = new HotspotTarget(view.contentItem());
-        target->setPosition(QPointF(20, 20));
-        target->setSize(QSizeF(160, 160));
-        target->setPageRect(QRectF(0, 0, 80, 80));
-        target->setPageScale(2);
-        target->setHitPaths(QList<HitPath>{contours(Rule::EvenOdd, {square(0, 0, 80, true), square(20, 20, 40, true)})});
+        HotspotTarget *target = ringTarget(view);
         target->setFocusColor(Qt::red);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));

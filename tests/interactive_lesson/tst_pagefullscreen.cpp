@@ -2,7 +2,6 @@
 #include "hotspottarget.h"
 #include "interactivelessonviewstate.h"
 #include "lessonfullscreen.h"
-#include "mediaengine.h"
 #include "pagetransform.h"
 #include "viewerharness.h"
 
@@ -50,7 +49,6 @@ class TestPageFullscreen : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(MediaEngine::initialize().isEmpty());
         const QString problem = m_bundle.make();
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }

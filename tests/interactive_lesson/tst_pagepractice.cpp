@@ -1,7 +1,6 @@
 #include "hotspotlayer.h"
 #include "hotspottarget.h"
 #include "interactivelessonviewstate.h"
-#include "mediaengine.h"
 #include "viewerharness.h"
 
 #include <QSignalSpy>
@@ -60,7 +59,6 @@ class TestPagePractice : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(MediaEngine::initialize().isEmpty());
         const QString problem = m_bundle.make();
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }

@@ -1,7 +1,6 @@
 #include "hotspotlayer.h"
 #include "hotspottarget.h"
 #include "interactivelessonviewstate.h"
-#include "mediaengine.h"
 #include "outlines.h"
 #include "pagetransform.h"
 #include "viewerharness.h"
@@ -114,7 +113,6 @@ private:
 
 void TestPageViewer::initTestCase()
 {
-    QVERIFY(MediaEngine::initialize().isEmpty());
     const QString problem = m_bundle.make();
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }

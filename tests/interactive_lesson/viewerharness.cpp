@@ -3,6 +3,7 @@
 #include "assetbundle.h"
 #include "hotspotlayer.h"
 #include "interactivelessonviewstate.h"
+#include "mediaengine.h"
 #include "pagetransform.h"
 #include "qmlassets.h"
 
@@ -26,6 +27,8 @@ using namespace Qt::StringLiterals;
 
 QString TestBundle::make()
 {
+    if (const QString problem = MediaEngine::initialize(); !problem.isEmpty())
+        return u"media engine: "_s + problem;
     const QDir root(m_dir.path());
     if (!root.mkpath(u"assets/pages"_s) || !root.mkpath(u"assets/sounds"_s))
         return u"cannot make the bundle's folders"_s;

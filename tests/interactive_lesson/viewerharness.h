@@ -16,7 +16,8 @@ class InteractiveLessonViewState;
 
 // assets/pages/page.png (white), assets/pages/broken.png (not a picture),
 // assets/sounds/tone.ogg and low.ogg (4 s tones), empty.ogg, corrupt.ogg
-// (an Ogg page, then noise) and picture.ogg (a PNG); set as the run's bundle.
+// (an Ogg page, then noise) and picture.ogg (a PNG); set as the run's bundle,
+// with the media engine started.
 class TestBundle
 {
 public:
