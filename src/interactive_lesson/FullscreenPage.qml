@@ -47,7 +47,7 @@ Popup {
             width: parent.width
             height: 56
             color: Theme.appBarBackground
-            ViewerIconButton {
+            IconButton {
                 id: exitButton
                 objectName: "interactive-exit-fullscreen"
                 anchors.left: parent.left

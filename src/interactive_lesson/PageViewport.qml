@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Shapes
 import Tarvela.InteractiveLesson
 import Tarvela.Theme
+import Tarvela.Widgets
 
 // A page viewport: the page image and its hotspots in a zoom-and-pan box.
 // In the lesson screen the box has the page's proportions (at most 980
@@ -113,28 +113,10 @@ Item {
             Accessible.ignored: true
         }
 
-        // Rounded corners: the surround painted over the box's corners.
-        Shape {
-            id: corners
-            visible: viewport.radius > 0
+        RoundedCorners {
             anchors.fill: parent
-            Accessible.ignored: true
-            readonly property real r: viewport.radius
-            readonly property real w: box.width
-            readonly property real h: box.height
-            ShapePath {
-                strokeWidth: -1
-                fillColor: viewport.surroundColor
-                PathSvg {
-                    path: {
-                        const r = corners.r, w = corners.w, h = corners.h
-                        return `M 0 0 L ${r} 0 A ${r} ${r} 0 0 0 0 ${r} Z`
-                             + ` M ${w} 0 L ${w} ${r} A ${r} ${r} 0 0 0 ${w - r} 0 Z`
-                             + ` M ${w} ${h} L ${w - r} ${h} A ${r} ${r} 0 0 0 ${w} ${h - r} Z`
-                             + ` M 0 ${h} L 0 ${h - r} A ${r} ${r} 0 0 0 ${r} ${h} Z`
-                    }
-                }
-            }
+            radius: viewport.radius
+            surroundColor: viewport.surroundColor
         }
     }
 

@@ -45,13 +45,13 @@ Column {
             checked: controls.viewState.showHotspots
             onClicked: controls.viewState.showHotspots = !controls.viewState.showHotspots
         }
-        ViewerIconButton {
+        IconButton {
             objectName: "interactive-fit-page"
             iconName: "fit_screen"
             tooltip: Strings.call(controls.language, "fitPage")
             onClicked: controls.viewState.fitPage(controls.fullscreen)
         }
-        ViewerIconButton {
+        IconButton {
             id: fullscreenButton
             objectName: "interactive-enter-fullscreen"
             visible: !controls.fullscreen
@@ -59,7 +59,7 @@ Column {
             tooltip: Strings.call(controls.language, "enterFullscreen")
             onClicked: controls.viewState.showFullscreen()
         }
-        ViewerIconButton {
+        IconButton {
             objectName: "interactive-stop-audio"
             iconName: "stop_circle"
             iconOutlined: true

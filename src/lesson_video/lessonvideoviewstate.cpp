@@ -1,24 +1,132 @@
 #include "lessonvideoviewstate.h"
 
+#include "lessonfullscreen.h"
+#include "mpvvideoplayer.h"
+#include "qmlassets.h"
 #include "videorules.h"
+#include "wakelock.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+QObject *lifecycle()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+}
+
+} // namespace
+
+LessonVideoViewState::LessonVideoViewState(QObject *parent)
+    : LessonVideoViewState(std::make_unique<MpvVideoPlayer>(QmlAssets::bundle(), MpvVideoPlayer::Output::Picture),
+                           parent)
+{
+    m_videoPlayer = static_cast<MpvVideoPlayer *>(m_player.get());
+    connect(m_videoPlayer, &MpvVideoPlayer::playbackFailed, this, &LessonVideoViewState::playerFailed);
+    connect(m_videoPlayer, &MpvVideoPlayer::videoSizeChanged, this, &LessonVideoViewState::videoSizeReported);
+    m_wakeLock = new WakeLock(QStringLiteral("Playing a lesson video"), this);
+    connect(m_videoPlayer, &MpvVideoPlayer::pausedChanged, this, &LessonVideoViewState::followPlaying);
+}
 
 LessonVideoViewState::LessonVideoViewState(std::unique_ptr<Player> player, QObject *parent)
     : QObject(parent), m_player(std::move(player)), m_aspectRatio(VideoRules::defaultAspectRatio)
 {
+    if (QObject *application = lifecycle()) {
+        connect(static_cast<QGuiApplication *>(application), &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState state) {
+                    if (state != Qt::ApplicationActive)
+                        applicationLeft();
+                });
+    }
 }
 
 LessonVideoViewState::~LessonVideoViewState()
 {
+    if (QObject *application = lifecycle())
+        disconnect(application, nullptr, this, nullptr);
     // Attempts still under way can no longer change anything.
     ++m_generation;
     *m_alive = false;
+    if (m_videoPlayer) {
+        disconnect(m_videoPlayer, nullptr, this, nullptr);
+        m_videoPlayer->dispose();
+    }
+    if (m_wakeLock)
+        m_wakeLock->setHeld(false);
+    // The fullscreen page goes with the view.
+    if (m_fullscreenWindow)
+        exitLessonFullscreen(m_fullscreenWindow);
+}
+
+bool LessonVideoViewState::keepsDisplayAwake() const
+{
+    return m_wakeLock && m_wakeLock->isHeld();
+}
+
+void LessonVideoViewState::followPlaying()
+{
+    // The video view comes back from the error view letterboxed.
+    if (m_failed && m_videoPlayer)
+        m_videoPlayer->setFillsFrame(false);
+    if (!m_wakeLock)
+        return;
+    const bool playing = m_videoPlayer && !m_videoPlayer->isPaused() && !m_failed;
+    if (playing == m_wakeLock->isHeld())
+        return;
+    m_wakeLock->setHeld(playing);
+    emit keepsDisplayAwakeChanged();
+}
+
+void LessonVideoViewState::fullscreenOpened(QWindow *window)
+{
+    if (m_fullscreenWindow || !window)
+        return;
+    m_fullscreenWindow = window;
+    emit fullscreenChanged();
+    enterLessonFullscreen(window);
+}
+
+void LessonVideoViewState::fullscreenClosed()
+{
+    if (!m_fullscreenWindow)
+        return;
+    QWindow *window = m_fullscreenWindow;
+    m_fullscreenWindow = nullptr;
+    emit fullscreenChanged();
+    exitLessonFullscreen(window);
+}
+
+double LessonVideoViewState::frameHeight(double width, double aspectRatio, double windowHeight)
+{
+    return VideoRules::frameHeight(width, aspectRatio, windowHeight);
+}
+
+QString LessonVideoViewState::clockText(double seconds)
+{
+    const qint64 whole = seconds > 0 ? qint64(seconds) : 0;
+    const QString minutesAndSeconds = QStringLiteral("%1:%2").arg(whole / 60 % 60).arg(whole % 60, 2, 10, QChar(u'0'));
+    if (whole < 3600)
+        return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QChar(u'0'));
+    return QStringLiteral("%1:%2").arg(whole / 3600).arg(minutesAndSeconds.rightJustified(5, u'0'));
+}
+
+QString LessonVideoViewState::tr(const QString &language, const QString &ar, const QString &en, const QString &fr)
+{
+    if (language == u"fr")
+        return fr;
+    if (language == u"en")
+        return en;
+    return ar;
 }
 
 void LessonVideoViewState::setVideo(const LessonVideo &video)
 {
-    const bool another = video.asset != m_video.asset;
+    // The view's placeholder before it is given its video opens nothing.
+    const bool placeholder = video.id.isEmpty() && m_generation == 0;
+    const bool another = video.asset != m_video.asset || m_generation == 0;
     m_video = video;
-    if (another)
+    emit videoChanged();
+    if (another && !placeholder)
         open();
 }
 
@@ -32,11 +140,9 @@ void LessonVideoViewState::setLanguage(const QString &language)
 
 QString LessonVideoViewState::errorText() const
 {
-    if (m_language == u"fr")
-        return QStringLiteral("Impossible de lire la vidéo locale. Réessayez.");
-    if (m_language == u"en")
-        return QStringLiteral("Could not play the local video. Please retry.");
-    return QStringLiteral("تعذّر تشغيل ملف الفيديو المحلي. أعد المحاولة.");
+    return tr(m_language, QStringLiteral("تعذّر تشغيل ملف الفيديو المحلي. أعد المحاولة."),
+              QStringLiteral("Could not play the local video. Please retry."),
+              QStringLiteral("Impossible de lire la vidéo locale. Réessayez."));
 }
 
 void LessonVideoViewState::open()
@@ -55,6 +161,7 @@ void LessonVideoViewState::open()
             m_failed = true;
         m_loading = false;
         emit changed();
+        followPlaying();
     };
     const std::optional<QString> uri = VideoRules::mediaUri(m_video.asset);
     if (!uri) {
@@ -70,6 +177,7 @@ void LessonVideoViewState::playerFailed()
 {
     m_failed = true;
     emit changed();
+    followPlaying();
 }
 
 void LessonVideoViewState::videoSizeReported(std::optional<int> width, std::optional<int> height)

@@ -3,24 +3,45 @@
 #include "coursemodel.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QWindow>
+#include <QtQmlIntegration>
 
 #include <functional>
 #include <memory>
 #include <optional>
+
+class MpvVideoPlayer;
+Q_MOC_INCLUDE("mpvvideoplayer.h")
+class WakeLock;
 
 // What one lesson video view remembers: whether it is opening, the error
 // that replaces the video, and the picture's proportions. Opens are
 // numbered: only the latest attempt may clear the progress or set the
 // error, and the view's end advances the number so that nothing answers
 // into it. Player errors at any time show the error view.
+//
+// Made from QML, it owns a libmpv player showing pictures, pauses it when
+// the application goes inactive, hidden or suspended (never resuming it),
+// keeps the display awake while it plays, and switches the window around
+// the fullscreen page.
 class LessonVideoViewState : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(LessonVideo video READ video WRITE setVideo NOTIFY videoChanged)
+    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY changed)
     Q_PROPERTY(bool loading READ isLoading NOTIFY changed)
     // The localised error text, or empty.
     Q_PROPERTY(QString error READ error NOTIFY changed)
     Q_PROPERTY(double aspectRatio READ aspectRatio NOTIFY changed)
+    // Null for a state made on another player (tests).
+    Q_PROPERTY(MpvVideoPlayer *player READ videoPlayer CONSTANT)
+    // The display is asked to stay awake (a video plays).
+    Q_PROPERTY(bool keepsDisplayAwake READ keepsDisplayAwake NOTIFY keepsDisplayAwakeChanged)
+    // The fullscreen page is open.
+    Q_PROPERTY(bool fullscreen READ isFullscreen NOTIFY fullscreenChanged)
 public:
     // What the view needs of a player. Completions and events arrive later,
     // from the event loop.
@@ -34,11 +55,18 @@ public:
         virtual void pause() = 0;
     };
 
+    // On a libmpv player of the run's bundle.
+    explicit LessonVideoViewState(QObject *parent = nullptr);
     explicit LessonVideoViewState(std::unique_ptr<Player> player, QObject *parent = nullptr);
     ~LessonVideoViewState() override;
 
+    LessonVideo video() const { return m_video; }
     void setVideo(const LessonVideo &video);
+    QString language() const { return m_language; }
     void setLanguage(const QString &language);
+    MpvVideoPlayer *videoPlayer() const { return m_videoPlayer; }
+    bool keepsDisplayAwake() const;
+    bool isFullscreen() const { return m_fullscreenWindow != nullptr; }
 
     bool isLoading() const { return m_loading; }
     QString error() const { return m_failed ? errorText() : QString(); }
@@ -53,13 +81,33 @@ public:
     // The application went inactive, hidden or suspended.
     void applicationLeft();
 
-    QString errorText() const;
+    // The fullscreen page covers the window: the window goes fullscreen.
+    Q_INVOKABLE void fullscreenOpened(QWindow *window);
+    // It closed, whichever way: the window comes back.
+    Q_INVOKABLE void fullscreenClosed();
+
+    Q_INVOKABLE QString errorText() const;
+    // Texts of the view and its controls: French for "fr", English for
+    // "en", Arabic otherwise. The language is passed so bindings follow it.
+    Q_INVOKABLE static QString tr(const QString &language, const QString &ar, const QString &en, const QString &fr);
+    // The frame's height (the ratio is passed so bindings follow it).
+    Q_INVOKABLE static double frameHeight(double width, double aspectRatio, double windowHeight);
+    // "m:ss", or "h:mm:ss" from an hour on.
+    Q_INVOKABLE static QString clockText(double seconds);
 
 signals:
     void changed();
+    void videoChanged();
+    void keepsDisplayAwakeChanged();
+    void fullscreenChanged();
 
 private:
+    void followPlaying();
+
     std::unique_ptr<Player> m_player;
+    MpvVideoPlayer *m_videoPlayer = nullptr;
+    WakeLock *m_wakeLock = nullptr;
+    QPointer<QWindow> m_fullscreenWindow;
     LessonVideo m_video;
     QString m_language = QStringLiteral("ar");
     quint64 m_generation = 0;

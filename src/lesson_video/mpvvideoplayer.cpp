@@ -10,11 +10,23 @@
 
 #include <mpv/client.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
 
-enum PropertyId : uint64_t { WidthProperty = 1, HeightProperty, PauseProperty };
+enum PropertyId : uint64_t {
+    WidthProperty = 1,
+    HeightProperty,
+    PauseProperty,
+    PositionProperty,
+    DurationProperty,
+    VolumeProperty,
+    MuteProperty,
+    SpeedProperty,
+    EndProperty,
+};
 
 // Waits for released cores' threads away from the UI thread.
 QThreadPool &coreReaper()
@@ -44,12 +56,16 @@ std::optional<int64_t> playlistEntryOf(const mpv_event &reply)
 
 } // namespace
 
-MpvVideoPlayer::MpvVideoPlayer(std::shared_ptr<const AssetBundle> bundle, QObject *parent)
-    : QObject(parent), m_bundle(std::move(bundle))
+MpvVideoPlayer::MpvVideoPlayer(std::shared_ptr<const AssetBundle> bundle, Output output, QObject *parent)
+    : QObject(parent), m_bundle(std::move(bundle)), m_waitsForOutput(output == Output::Picture)
 {
     mpv_handle *core = MpvCore::create(m_bundle.get(), {
-        {"vo", "null"},
+        // The render context draws the frames; no window of mpv's own.
+        {"vo", output == Output::Picture ? "libmpv" : "null"},
         {"hwdec", "no"},
+        {"gpu-hwdec-interop", "no"},
+        // The software render path scales with swscale only.
+        {"sws-allow-zimg", "no"},
         // Opened paused at its start; at the end it stays on the last frame.
         {"pause", "yes"},
         {"keep-open", "yes"},
@@ -58,9 +74,25 @@ MpvVideoPlayer::MpvVideoPlayer(std::shared_ptr<const AssetBundle> bundle, QObjec
     if (!core)
         return;
     m_core = core;
-    mpv_observe_property(m_core, WidthProperty, "width", MPV_FORMAT_INT64);
-    mpv_observe_property(m_core, HeightProperty, "height", MPV_FORMAT_INT64);
-    mpv_observe_property(m_core, PauseProperty, "pause", MPV_FORMAT_FLAG);
+    // The core outlives this player while a render context still holds it,
+    // and the bundle outlives the core: its streams read it until the end.
+    m_shared = std::shared_ptr<mpv_handle>(core, [bundle = m_bundle](mpv_handle *released) {
+        coreReaper().start([released, bundle] { mpv_terminate_destroy(released); });
+    });
+    const std::pair<PropertyId, std::pair<const char *, mpv_format>> observed[] = {
+        // The size it shows at (its pixels' own proportions applied).
+        {WidthProperty, {"dwidth", MPV_FORMAT_INT64}},
+        {HeightProperty, {"dheight", MPV_FORMAT_INT64}},
+        {PauseProperty, {"pause", MPV_FORMAT_FLAG}},
+        {PositionProperty, {"time-pos", MPV_FORMAT_DOUBLE}},
+        {DurationProperty, {"duration", MPV_FORMAT_DOUBLE}},
+        {VolumeProperty, {"volume", MPV_FORMAT_DOUBLE}},
+        {MuteProperty, {"mute", MPV_FORMAT_FLAG}},
+        {SpeedProperty, {"speed", MPV_FORMAT_DOUBLE}},
+        {EndProperty, {"eof-reached", MPV_FORMAT_FLAG}},
+    };
+    for (const auto &[id, property] : observed)
+        mpv_observe_property(m_core, id, property.first, property.second);
     mpv_set_wakeup_callback(m_core, &MpvVideoPlayer::wakeUp, this);
 }
 
@@ -88,15 +120,25 @@ void MpvVideoPlayer::open(const QString &uri, std::function<void(bool)> done)
         later([done = std::move(done)] { done(false); });
         return;
     }
-    const QByteArray media = AssetStream::uri(uri.mid(prefix.size())).toUtf8();
-    const uint64_t ticket = m_nextTicket++;
-    const char *command[] = {"loadfile", media.constData(), "replace", nullptr};
+    m_open = PendingOpen{m_nextTicket++, std::move(done), AssetStream::uri(uri.mid(prefix.size())).toUtf8()};
+    if (!m_waitsForOutput)
+        load();
+}
+
+void MpvVideoPlayer::outputReady()
+{
+    m_waitsForOutput = false;
+    if (m_open && !m_open->sent)
+        load();
+}
+
+void MpvVideoPlayer::load()
+{
+    m_open->sent = true;
+    const char *command[] = {"loadfile", m_open->media.constData(), "replace", nullptr};
     mpv_set_property_string(m_core, "pause", "yes");
-    if (mpv_command_async(m_core, ticket, command) < 0) {
-        later([done = std::move(done)] { done(false); });
-        return;
-    }
-    m_open = PendingOpen{ticket, std::move(done)};
+    if (mpv_command_async(m_core, m_open->ticket, command) < 0)
+        settle(false);
 }
 
 void MpvVideoPlayer::pause()
@@ -111,14 +153,98 @@ void MpvVideoPlayer::play()
         mpv_set_property_string(m_core, "pause", "no");
 }
 
+void MpvVideoPlayer::togglePlay()
+{
+    if (!m_paused)
+        return pause();
+    if (m_atEnd)
+        seekTo(0);
+    play();
+}
+
+void MpvVideoPlayer::seekTo(double seconds)
+{
+    if (!m_core)
+        return;
+    const QByteArray target = QByteArray::number(std::max(0.0, seconds));
+    const char *command[] = {"seek", target.constData(), "absolute+exact", nullptr};
+    mpv_command_async(m_core, 0, command);
+}
+
+void MpvVideoPlayer::seekBy(double seconds)
+{
+    if (!m_core)
+        return;
+    const QByteArray step = QByteArray::number(seconds);
+    const char *command[] = {"seek", step.constData(), "relative+exact", nullptr};
+    mpv_command_async(m_core, 0, command);
+}
+
+void MpvVideoPlayer::setVolume(double volume)
+{
+    double value = std::clamp(volume, 0.0, 100.0);
+    if (m_core)
+        mpv_set_property_async(m_core, 0, "volume", MPV_FORMAT_DOUBLE, &value);
+}
+
+void MpvVideoPlayer::setMuted(bool muted)
+{
+    int value = muted ? 1 : 0;
+    if (m_core)
+        mpv_set_property_async(m_core, 0, "mute", MPV_FORMAT_FLAG, &value);
+}
+
+void MpvVideoPlayer::setSpeed(double speed)
+{
+    double value = std::clamp(speed, 0.25, 4.0);
+    if (m_core)
+        mpv_set_property_async(m_core, 0, "speed", MPV_FORMAT_DOUBLE, &value);
+}
+
+void MpvVideoPlayer::setFillsFrame(bool fills)
+{
+    if (fills == m_fillsFrame)
+        return;
+    m_fillsFrame = fills;
+    applyFit();
+    emit fillsFrameChanged();
+}
+
+void MpvVideoPlayer::setFrameSize(QSizeF size)
+{
+    if (size == m_frameSize)
+        return;
+    m_frameSize = size;
+    applyFit();
+}
+
+void MpvVideoPlayer::applyFit()
+{
+    // mpv fits the picture inside its frame; filling it means enlarging it
+    // by the ratio of the two proportions, whichever side is left bare.
+    // (This mpv's panscan only crops the sides of a picture wider than its
+    // frame, not the top and bottom of a narrower one.)
+    double zoom = 0;
+    if (m_fillsFrame && !m_frameSize.isEmpty() && m_videoWidth > 0 && m_videoHeight > 0) {
+        const double frame = m_frameSize.width() / m_frameSize.height();
+        const double picture = double(m_videoWidth) / double(m_videoHeight);
+        zoom = std::abs(std::log2(frame / picture));
+    }
+    if (m_core && zoom != m_zoom)
+        mpv_set_property_async(m_core, 0, "video-zoom", MPV_FORMAT_DOUBLE, &zoom);
+    m_zoom = zoom;
+}
+
 void MpvVideoPlayer::dispose()
 {
     if (!m_core)
         return;
     mpv_set_wakeup_callback(m_core, nullptr, nullptr);
-    mpv_handle *core = std::exchange(m_core, nullptr);
-    // The bundle goes along: the core's streams read it until destroyed.
-    coreReaper().start([core, bundle = m_bundle] { mpv_terminate_destroy(core); });
+    // Silent at once, though a render context may keep the core a moment.
+    const char *stop[] = {"stop", nullptr};
+    mpv_command_async(m_core, 0, stop);
+    m_core = nullptr;
+    m_shared.reset();
     if (m_open)
         later([done = std::move(m_open->done)] { done(false); });
     m_open.reset();
@@ -187,14 +313,51 @@ void MpvVideoPlayer::handle(const mpv_event &event)
         return;
     }
     case MPV_EVENT_PROPERTY_CHANGE:
-        if (event.reply_userdata == WidthProperty || event.reply_userdata == HeightProperty) {
-            emit videoSizeChanged(intProperty("width"), intProperty("height"));
-        } else if (event.reply_userdata == PauseProperty) {
-            const auto *property = static_cast<const mpv_event_property *>(event.data);
-            const bool paused = property->format != MPV_FORMAT_FLAG || *static_cast<int *>(property->data) != 0;
-            if (std::exchange(m_paused, paused) != paused)
-                emit pausedChanged();
-        }
+        propertyChanged(event.reply_userdata, event.data);
+        return;
+    default:
+        return;
+    }
+}
+
+void MpvVideoPlayer::propertyChanged(uint64_t id, const void *data)
+{
+    const auto &property = *static_cast<const mpv_event_property *>(data);
+    const auto number = [&property](double fallback) {
+        return property.format == MPV_FORMAT_DOUBLE ? *static_cast<double *>(property.data) : fallback;
+    };
+    const auto flag = [&property](bool fallback) {
+        return property.format == MPV_FORMAT_FLAG ? *static_cast<int *>(property.data) != 0 : fallback;
+    };
+    const auto update = [this](auto &field, auto value, void (MpvVideoPlayer::*notify)()) {
+        if (std::exchange(field, value) != value)
+            emit(this->*notify)();
+    };
+    switch (id) {
+    case WidthProperty:
+    case HeightProperty: {
+        const std::optional<int> width = intProperty("dwidth");
+        const std::optional<int> height = intProperty("dheight");
+        m_videoWidth = width.value_or(0);
+        m_videoHeight = height.value_or(0);
+        applyFit();
+        emit videoSizeChanged(width, height);
+        return;
+    }
+    case PauseProperty:
+        return update(m_paused, flag(true), &MpvVideoPlayer::pausedChanged);
+    case PositionProperty:
+        return update(m_position, number(0), &MpvVideoPlayer::positionChanged);
+    case DurationProperty:
+        return update(m_duration, number(0), &MpvVideoPlayer::durationChanged);
+    case VolumeProperty:
+        return update(m_volume, number(m_volume), &MpvVideoPlayer::volumeChanged);
+    case MuteProperty:
+        return update(m_muted, flag(m_muted), &MpvVideoPlayer::mutedChanged);
+    case SpeedProperty:
+        return update(m_speed, number(m_speed), &MpvVideoPlayer::speedChanged);
+    case EndProperty:
+        m_atEnd = flag(false);
         return;
     default:
         return;

@@ -3,6 +3,8 @@
 #include "lessonvideoviewstate.h"
 
 #include <QObject>
+#include <QSizeF>
+#include <QtQmlIntegration>
 
 #include <atomic>
 #include <cstdint>
@@ -20,45 +22,101 @@ struct mpv_handle;
 // and fails when it cannot be; an error after that is reported as
 // playbackFailed(). Everything runs on the creating thread, events are
 // drained from the event loop, completions come later, never from inside a
-// call. This core shows no picture (mpv's null video output): the view's
-// render item comes on top of it.
+// call.
+//
+// With Output::Picture the frames go to a render context that a
+// VideoSurface makes on the scene graph's thread; files are loaded only once
+// it exists (outputReady()), or mpv would drop the picture. Output::None
+// decodes without showing anything.
 class MpvVideoPlayer : public QObject, public LessonVideoViewState::Player
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(VideoPlayer)
+    QML_UNCREATABLE("Made by the lesson video view")
+    Q_PROPERTY(bool paused READ isPaused NOTIFY pausedChanged)
+    // Seconds; 0 until known.
+    Q_PROPERTY(double position READ position NOTIFY positionChanged)
+    Q_PROPERTY(double duration READ duration NOTIFY durationChanged)
+    // 0–100.
+    Q_PROPERTY(double volume READ volume WRITE setVolume NOTIFY volumeChanged)
+    Q_PROPERTY(bool muted READ isMuted WRITE setMuted NOTIFY mutedChanged)
+    Q_PROPERTY(double speed READ speed WRITE setSpeed NOTIFY speedChanged)
+    // The picture fills the frame, cropped (otherwise it is all shown,
+    // letterboxed).
+    Q_PROPERTY(bool fillsFrame READ fillsFrame WRITE setFillsFrame NOTIFY fillsFrameChanged)
 public:
-    explicit MpvVideoPlayer(std::shared_ptr<const AssetBundle> bundle, QObject *parent = nullptr);
+    enum class Output { None, Picture };
+
+    explicit MpvVideoPlayer(std::shared_ptr<const AssetBundle> bundle, Output output = Output::None,
+                            QObject *parent = nullptr);
     ~MpvVideoPlayer() override; // dispose()
 
     bool isValid() const { return m_core != nullptr; }
 
     void open(const QString &uri, std::function<void(bool loaded)> done) override;
     void pause() override;
-    void play();
-    bool isPaused() const { return m_paused; }
+    Q_INVOKABLE void play();
+    // Plays from the start again once the end was reached.
+    Q_INVOKABLE void togglePlay();
+    Q_INVOKABLE void seekTo(double seconds);
+    Q_INVOKABLE void seekBy(double seconds);
     // Releases the core without waiting; a pending open fails.
     void dispose();
+
+    bool isPaused() const { return m_paused; }
+    double position() const { return m_position; }
+    double duration() const { return m_duration; }
+    double volume() const { return m_volume; }
+    void setVolume(double volume);
+    bool isMuted() const { return m_muted; }
+    void setMuted(bool muted);
+    double speed() const { return m_speed; }
+    void setSpeed(double speed);
+    bool fillsFrame() const { return m_fillsFrame; }
+    void setFillsFrame(bool fills);
+    // The frame the picture is drawn in, for filling it.
+    void setFrameSize(QSizeF size);
+
+    // For the render context: the core, kept alive as long as it is held
+    // (the context must go first). Null once disposed.
+    std::shared_ptr<mpv_handle> sharedCore() const { return m_shared; }
+    // The render context exists: a waiting open goes ahead.
+    void outputReady();
 
 signals:
     void playbackFailed();
     // The picture's size, when the file tells it.
     void videoSizeChanged(std::optional<int> width, std::optional<int> height);
     void pausedChanged();
+    void positionChanged();
+    void durationChanged();
+    void volumeChanged();
+    void mutedChanged();
+    void speedChanged();
+    void fillsFrameChanged();
 
 private:
     struct PendingOpen {
         uint64_t ticket;
         std::function<void(bool)> done;
+        QByteArray media;
+        bool sent = false;
         int64_t entry = -1; // once loadfile replied
     };
 
     static void wakeUp(void *player);
+    void load();
     void drainEvents();
     void handle(const mpv_event &event);
+    void propertyChanged(uint64_t id, const void *property);
     void settle(bool loaded);
+    void applyFit();
     std::optional<int> intProperty(const char *name) const;
 
     std::shared_ptr<const AssetBundle> m_bundle;
     mpv_handle *m_core = nullptr;
+    std::shared_ptr<mpv_handle> m_shared;
+    bool m_waitsForOutput = false;
     std::atomic<bool> m_drainQueued{false};
     uint64_t m_nextTicket = 1;
     std::optional<PendingOpen> m_open;
@@ -66,4 +124,15 @@ private:
     int64_t m_loadedEntry = -1;
     int64_t m_endedEntry = -1;
     bool m_paused = true;
+    bool m_atEnd = false;
+    double m_position = 0;
+    double m_duration = 0;
+    double m_volume = 100;
+    bool m_muted = false;
+    double m_speed = 1;
+    bool m_fillsFrame = false;
+    QSizeF m_frameSize;
+    int m_videoWidth = 0;
+    int m_videoHeight = 0;
+    double m_zoom = 0;
 };

@@ -22,6 +22,11 @@ mpv_handle *create(const AssetBundle *bundle, std::initializer_list<std::pair<co
         {"ao", "pipewire,pulse,alsa"},
 #endif
         {"load-scripts", "no"},
+        // Nor the built-in ones: on-screen controller, overlays, console.
+        {"osc", "no"},
+        {"load-stats-overlay", "no"},
+        {"load-osd-console", "no"},
+        {"load-auto-profiles", "no"},
         {"ytdl", "no"},
         {"sub-auto", "no"},
         {"audio-file-auto", "no"},

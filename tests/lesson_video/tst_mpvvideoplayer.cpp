@@ -1,12 +1,9 @@
 #include "assetbundle.h"
 #include "lessonvideoviewstate.h"
-#include "mediaengine.h"
 #include "mpvvideoplayer.h"
+#include "videobundle.h"
 
-#include <QDir>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -38,17 +35,9 @@ class TestMpvVideoPlayer : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(MediaEngine::initialize().isEmpty());
-        QVERIFY(QDir(m_dir.path()).mkpath(u"assets/videos"_s));
-        makeVideo(u"assets/videos/square.mp4"_s, u"640x480"_s);
-        makeVideo(u"assets/videos/wide.mp4"_s, u"640x360"_s);
-        QFile good(m_dir.filePath(u"assets/videos/square.mp4"_s));
-        QVERIFY(good.open(QIODevice::ReadOnly));
-        const QByteArray bytes = good.readAll();
-        write(u"assets/videos/corrupt.mp4"_s, QByteArray(4096, '\x5a') + bytes.mid(4096));
-        write(u"assets/videos/truncated.mp4"_s, bytes.left(bytes.size() * 2 / 5));
-        write(u"assets/videos/text.mp4"_s, "this is not a video");
-        m_bundle = std::make_shared<AssetBundle>(m_dir.path());
+        const QString problem = m_videos.make();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        m_bundle = m_videos.bundle();
     }
 
     void opensPausedAndTellsTheSize_data()
@@ -134,6 +123,7 @@ private slots:
         state.setLanguage(u"en"_s);
         connect(player, &MpvVideoPlayer::videoSizeChanged, &state, &LessonVideoViewState::videoSizeReported);
         LessonVideo video;
+        video.id = u"square"_s;
         video.asset = u"assets/videos/square.mp4"_s;
         state.setVideo(video);
         QVERIFY(state.isLoading());
@@ -148,25 +138,7 @@ private slots:
     }
 
 private:
-    void makeVideo(const QString &path, const QString &size)
-    {
-        QProcess ffmpeg;
-        ffmpeg.start(u"ffmpeg"_s, {u"-nostdin"_s, u"-hide_banner"_s, u"-loglevel"_s, u"error"_s, u"-y"_s,
-                                   u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc=size=%1:rate=25"_s.arg(size),
-                                   u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=frequency=440"_s, u"-t"_s, u"2"_s,
-                                   u"-c:v"_s, u"libx264"_s, u"-preset"_s, u"ultrafast"_s, u"-pix_fmt"_s, u"yuv420p"_s,
-                                   u"-c:a"_s, u"aac"_s, u"-shortest"_s, m_dir.filePath(path)});
-        QVERIFY(ffmpeg.waitForFinished(60000));
-        QVERIFY2(ffmpeg.exitCode() == 0, ffmpeg.readAllStandardError().constData());
-    }
-    void write(const QString &path, const QByteArray &bytes)
-    {
-        QFile file(m_dir.filePath(path));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(bytes), bytes.size());
-    }
-
-    QTemporaryDir m_dir;
+    VideoBundle m_videos;
     std::shared_ptr<const AssetBundle> m_bundle;
 };
 

@@ -66,19 +66,13 @@ Flickable {
         }
         // One viewer per page id: another page gets a fresh viewer, with
         // its own zoom, highlight and player.
-        Loader {
+        KeyedLoader {
             id: viewerHost
             objectName: "interactive-viewer-host"
-            readonly property string pageId: panel.pages.idAt(panel.index)
+            key: panel.pages.idAt(panel.index)
+            wanted: panel.pages.count > 0
             width: parent.width
-            visible: panel.pages.count > 0
-            active: false
-            onPageIdChanged: reload()
-            Component.onCompleted: reload()
-            function reload() {
-                active = false
-                active = panel.pages.count > 0
-            }
+            visible: wanted
             onLoaded: item.page = panel.pages.pageAt(panel.index)
             sourceComponent: InteractiveLessonView {
                 objectName: "interactive-lesson-view"

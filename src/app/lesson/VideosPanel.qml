@@ -2,13 +2,13 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tarvela.Lesson
+import Tarvela.LessonVideo
 import Tarvela.Strings
 import Tarvela.Theme
 import Tarvela.Widgets
 
-// The videos tab: summary, the video selector, the video's title and its
-// frame. The player comes later; until then the frame shows the title on
-// black and nothing plays.
+// The videos tab: summary, the video selector, the video's title and the
+// lesson video view of the chosen video.
 Flickable {
     id: panel
     required property LessonContents contents
@@ -66,22 +66,18 @@ Flickable {
             text: panel.videos.language ? panel.videos.titleAt(panel.index) : ""
             Accessible.role: Accessible.Heading
         }
-        Rectangle {
-            objectName: "lesson-video-frame"
-            visible: panel.videos.count > 0
+        // Keyed by the video's id: another video gets a new view and player.
+        KeyedLoader {
+            objectName: "lesson-video-host"
+            key: panel.videos.idAt(panel.index)
+            wanted: panel.videos.count > 0
             width: parent.width
-            height: Math.min(width * 9 / 16, 0.72 * (panel.Window.height || 800))
-            radius: 14
-            color: "black"
-            Text {
-                anchors.centerIn: parent
-                width: parent.width - 48
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                color: "white"
-                font.pixelSize: 18
-                text: panel.videos.language ? panel.videos.titleAt(panel.index) : ""
-                Accessible.ignored: true
+            visible: wanted
+            onLoaded: item.video = panel.videos.videoAt(panel.index)
+            sourceComponent: LessonVideoView {
+                objectName: "lesson-video-view"
+                language: panel.language
+                surroundColor: Theme.scaffoldBackground
             }
         }
     }

@@ -53,6 +53,13 @@ LessonPage LessonItems::pageAt(int row) const
     return m_lesson.pages[row];
 }
 
+LessonVideo LessonItems::videoAt(int row) const
+{
+    if (m_kind != Kind::Videos || row < 0 || row >= count())
+        return {};
+    return m_lesson.videos[row];
+}
+
 int LessonItems::indexOf(const QString &itemId) const
 {
     for (int row = 0; row < count(); ++row) {

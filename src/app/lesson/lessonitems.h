@@ -31,6 +31,7 @@ public:
     Q_INVOKABLE QString assetAt(int row) const;
     Q_INVOKABLE QString idAt(int row) const;
     // Of the pages; an empty page for a row that is not one.
+    Q_INVOKABLE LessonVideo videoAt(int row) const;
     Q_INVOKABLE LessonPage pageAt(int row) const;
     // The first item with that id, or -1.
     Q_INVOKABLE int indexOf(const QString &itemId) const;

@@ -9,13 +9,14 @@ Rectangle {
     property Item control: parent
     property real controlRadius: 8
     property real gap: 2
+    property color ringColor: Theme.focusRing
 
     anchors.fill: parent
     anchors.margins: -(gap + border.width)
     radius: controlRadius + gap + border.width
     color: "transparent"
     border.width: 2
-    border.color: Theme.focusRing
+    border.color: ring.ringColor
     visible: !!control && control.visualFocus === true
     Accessible.ignored: true
 }

@@ -3,12 +3,18 @@ import QtQuick.Controls
 import Tarvela.Theme
 import Tarvela.Widgets
 
-// A round icon button of the viewer's controls, named by its tooltip.
+// A round icon button named by its tooltip: flat by default, tonal when
+// given a fill.
 RoundButton {
     id: button
     property string iconName
     property bool iconOutlined: false
     property string tooltip
+    property color iconColor: Theme.accent
+    property color fillColor: "transparent"
+    // The hover and press tint, and the focus ring's colour.
+    property color tintColor: Qt.rgba(0.09, 0.49, 0.47, 1)
+    property color ringColor: Theme.focusRing
 
     flat: true
     padding: 12
@@ -28,13 +34,19 @@ RoundButton {
     contentItem: Icon {
         name: button.iconName
         outlined: button.iconOutlined
-        color: button.enabled ? Theme.accent : Theme.mutedText
+        color: button.enabled ? button.iconColor : Theme.mutedText
     }
     background: Rectangle {
         implicitWidth: 48
         implicitHeight: 48
         radius: width / 2
-        color: button.down ? Qt.rgba(0.09, 0.49, 0.47, 0.16) : button.hovered ? Qt.rgba(0.09, 0.49, 0.47, 0.08) : "transparent"
-        FocusRing { control: button; controlRadius: button.width / 2; gap: 0 }
+        color: button.fillColor
+        Rectangle {
+            anchors.fill: parent
+            radius: width / 2
+            color: button.tintColor
+            opacity: button.down ? 0.16 : button.hovered ? 0.08 : 0
+        }
+        FocusRing { control: button; controlRadius: button.width / 2; gap: 0; ringColor: button.ringColor }
     }
 }

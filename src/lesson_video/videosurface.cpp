@@ -1,0 +1,198 @@
+#include "videosurface.h"
+
+#include "mpvvideoplayer.h"
+#include "videorendercontext.h"
+
+#include <QOpenGLFramebufferObject>
+#include <QQuickFramebufferObject>
+#include <QQuickWindow>
+#include <QSGSimpleTextureNode>
+
+namespace {
+
+// The OpenGL kind: mpv draws into the item's framebuffer object on the
+// render thread, after the scene graph has synchronised.
+class OpenGLFrame : public QQuickFramebufferObject
+{
+public:
+    explicit OpenGLFrame(VideoSurface *surface) : QQuickFramebufferObject(surface), m_surface(surface) {}
+    Renderer *createRenderer() const override;
+    VideoSurface *surface() const { return m_surface; }
+
+private:
+    VideoSurface *m_surface;
+};
+
+class OpenGLFrameRenderer : public QQuickFramebufferObject::Renderer
+{
+public:
+    void synchronize(QQuickFramebufferObject *item) override
+    {
+        if (m_core)
+            return;
+        const VideoSurface *surface = static_cast<OpenGLFrame *>(item)->surface();
+        m_core = surface->core();
+        m_waker = surface->waker();
+    }
+
+    void render() override
+    {
+        // Tried again at later frames: a context the core had before (on a
+        // window this surface left) goes away first.
+        if (!m_context && m_core)
+            m_context = VideoRenderContext::create(m_core, VideoRenderContext::Kind::OpenGL, m_waker);
+        if (!m_context)
+            return;
+        m_context->frameDue();
+        QOpenGLFramebufferObject *target = framebufferObject();
+        m_context->renderToFramebuffer(target->handle(), target->size());
+    }
+
+private:
+    std::shared_ptr<mpv_handle> m_core;
+    std::shared_ptr<FrameWaker> m_waker;
+    std::unique_ptr<VideoRenderContext> m_context;
+};
+
+QQuickFramebufferObject::Renderer *OpenGLFrame::createRenderer() const
+{
+    return new OpenGLFrameRenderer;
+}
+
+// The software kind: mpv draws into a picture that becomes the texture.
+class SoftwareFrameNode : public QSGSimpleTextureNode
+{
+public:
+    std::unique_ptr<VideoRenderContext> context;
+};
+
+class SoftwareFrame : public QQuickItem
+{
+public:
+    explicit SoftwareFrame(VideoSurface *surface) : QQuickItem(surface), m_surface(surface)
+    {
+        setFlag(ItemHasContents);
+    }
+
+protected:
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override
+    {
+        QQuickItem::geometryChange(newGeometry, oldGeometry);
+        if (newGeometry.size() != oldGeometry.size())
+            update();
+    }
+
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override
+    {
+        auto *node = static_cast<SoftwareFrameNode *>(old);
+        if (!node)
+            node = new SoftwareFrameNode;
+        if (!node->context)
+            node->context = VideoRenderContext::create(m_surface->core(), VideoRenderContext::Kind::Software,
+                                                       m_surface->waker());
+        const QSize pixels = (size() * window()->effectiveDevicePixelRatio()).toSize();
+        QImage picture;
+        if (node->context) {
+            node->context->frameDue();
+            picture = node->context->renderToImage(pixels);
+        }
+        if (picture.isNull()) {
+            picture = QImage(QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::black);
+        }
+        node->setTexture(window()->createTextureFromImage(picture));
+        node->setOwnsTexture(true);
+        node->setRect(boundingRect());
+        return node;
+    }
+
+private:
+    VideoSurface *m_surface;
+};
+
+} // namespace
+
+VideoSurface::VideoSurface(QQuickItem *parent)
+    : QQuickItem(parent), m_waker(std::make_shared<FrameWaker>(this))
+{
+}
+
+VideoSurface::~VideoSurface()
+{
+    m_waker->detach();
+}
+
+void VideoSurface::setPlayer(MpvVideoPlayer *player)
+{
+    if (player == m_player)
+        return;
+    m_player = player;
+    if (m_player)
+        m_player->setFrameSize(size());
+    emit playerChanged();
+    if (m_frame)
+        m_frame->update();
+}
+
+std::shared_ptr<mpv_handle> VideoSurface::core() const
+{
+    return m_player ? m_player->sharedCore() : nullptr;
+}
+
+void VideoSurface::componentComplete()
+{
+    QQuickItem::componentComplete();
+    makeFrame();
+}
+
+void VideoSurface::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (m_player)
+        m_player->setFrameSize(newGeometry.size());
+}
+
+void VideoSurface::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange)
+        makeFrame();
+}
+
+void VideoSurface::makeFrame()
+{
+    QQuickWindow *shown = window();
+    if (m_frame || !shown || !isComponentComplete())
+        return;
+    // Which kind draws is known once the scene graph has started.
+    if (!shown->isSceneGraphInitialized()) {
+        connect(shown, &QQuickWindow::sceneGraphInitialized, this, &VideoSurface::makeFrame,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        return;
+    }
+    if (shown->rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL)
+        m_frame = new OpenGLFrame(this);
+    else
+        m_frame = new SoftwareFrame(this);
+    m_frame->setSize(size());
+    connect(this, &QQuickItem::widthChanged, m_frame, [this] { m_frame->setWidth(width()); });
+    connect(this, &QQuickItem::heightChanged, m_frame, [this] { m_frame->setHeight(height()); });
+}
+
+void VideoSurface::requestFrame()
+{
+    if (m_frame)
+        m_frame->update();
+}
+
+void VideoSurface::renderContextMade()
+{
+    if (m_player)
+        m_player->outputReady();
+}
+
+void VideoSurface::frameRendered()
+{
+    ++m_framesShown;
+    emit frameShown();
+}
