@@ -15,12 +15,25 @@ Column {
     property string language: "ar"
     // What lies around the frame, for its rounded corners.
     property color surroundColor: Theme.scaffoldBackground
-    readonly property LessonVideoViewState viewState: state
+    readonly property LessonVideoViewState viewState: videoState
+    // The fullscreen page, made at its first use: a view opens faster
+    // without it.
+    readonly property var fullscreenPage: fullscreenLoader.item
+    readonly property bool fullscreenShown: fullscreenPage !== null && fullscreenPage.visible
+
+    function toggleFullscreen() {
+        if (fullscreenShown) {
+            fullscreenPage.close()
+            return
+        }
+        fullscreenLoader.active = true
+        fullscreenPage.open()
+    }
 
     spacing: 12
 
     LessonVideoViewState {
-        id: state
+        id: videoState
         video: view.video
         language: view.language
     }
@@ -36,7 +49,7 @@ Column {
         id: frame
         objectName: "lesson-video-frame"
         width: parent.width
-        height: state.frameHeight(width, state.aspectRatio, view.Window.height || 800)
+        height: videoState.frameHeight(width, videoState.aspectRatio, view.Window.height || 800)
         radius: 14
         color: "black"
 
@@ -44,19 +57,19 @@ Column {
             id: area
             // Moved onto the fullscreen page while it shows: one surface,
             // one render context per player.
-            parent: fullscreenPage.visible ? fullscreenPage.contentItem : frame
+            parent: view.fullscreenShown ? view.fullscreenPage.contentItem : frame
             anchors.fill: parent
-            visible: state.error === ""
-            viewState: state
+            visible: videoState.error === ""
+            viewState: videoState
             language: view.language
-            fullscreen: fullscreenPage.visible
-            onFullscreenToggled: fullscreenPage.visible ? fullscreenPage.close() : fullscreenPage.open()
-            onFullscreenLeft: fullscreenPage.close()
+            fullscreen: view.fullscreenShown
+            onFullscreenToggled: view.toggleFullscreen()
+            onFullscreenLeft: if (view.fullscreenShown) view.fullscreenPage.close()
         }
 
         Column {
             objectName: "lesson-video-error"
-            visible: state.error !== ""
+            visible: videoState.error !== ""
             anchors.centerIn: parent
             width: Math.min(implicitWidth, parent.width - 32)
             spacing: 8
@@ -67,7 +80,7 @@ Column {
                 horizontalAlignment: Text.AlignHCenter
                 textStyle: "bodyLarge"
                 color: "white"
-                text: state.error
+                text: videoState.error
                 Accessible.role: Accessible.AlertMessage
             }
             Button {
@@ -75,7 +88,7 @@ Column {
                 objectName: "lesson-video-retry"
                 anchors.horizontalCenter: parent.horizontalCenter
                 flat: true
-                text: state.tr(view.language, "إعادة المحاولة", "Retry", "Réessayer")
+                text: videoState.tr(view.language, "إعادة المحاولة", "Retry", "Réessayer")
                 contentItem: Row {
                     spacing: 8
                     Icon { name: "refresh"; size: 20; color: "white"; anchors.verticalCenter: parent.verticalCenter }
@@ -92,7 +105,7 @@ Column {
                 Accessible.onPressAction: clicked()
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
-                onClicked: state.open()
+                onClicked: videoState.open()
             }
         }
 
@@ -117,22 +130,24 @@ Column {
             width: parent.width - 26
             textStyle: "bodySmall"
             color: Theme.onSurfaceVariant
-            text: state.tr(view.language, "الفيديو محفوظ داخل التطبيق ويعمل دون إنترنت.",
+            text: videoState.tr(view.language, "الفيديو محفوظ داخل التطبيق ويعمل دون إنترنت.",
                                           "This video is included in the app and plays offline.",
                                           "Cette vidéo est intégrée à l’application et fonctionne hors connexion.")
         }
     }
 
-    VideoFullscreenPage {
-        id: fullscreenPage
-        language: view.language
-        onOpened: {
-            state.fullscreenOpened(view.Window.window)
-            area.forceActiveFocus()
-        }
-        onClosed: {
-            state.fullscreenClosed()
-            area.forceActiveFocus()
+    Loader {
+        id: fullscreenLoader
+        active: false
+        sourceComponent: VideoFullscreenPage {
+            onOpened: {
+                videoState.fullscreenOpened(view.Window.window)
+                area.forceActiveFocus()
+            }
+            onClosed: {
+                videoState.fullscreenClosed()
+                area.forceActiveFocus()
+            }
         }
     }
 }

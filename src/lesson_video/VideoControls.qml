@@ -122,27 +122,35 @@ FocusScope {
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
             FocusRing { control: speed; ringColor: Theme.focusRingOnDark }
-            onClicked: speedMenu.open()
+            onClicked: {
+                speedMenu.active = true
+                speedMenu.item.open()
+            }
 
-            Menu {
+            // Made at its first use: a view opens faster without it.
+            Loader {
                 id: speedMenu
-                objectName: "video-speed-menu"
-                y: -height
-                Repeater {
-                    model: controls.speeds
-                    MenuItem {
-                        required property real modelData
-                        objectName: "video-speed-" + modelData
-                        text: controls.speedText(modelData)
-                        checkable: true
-                        checked: controls.player.speed === modelData
-                        Accessible.name: text
-                        Accessible.onPressAction: triggered()
-                        Keys.onReturnPressed: triggered()
-                        Keys.onEnterPressed: triggered()
-                        onTriggered: {
-                            controls.player.speed = modelData
-                            speedMenu.close()
+                active: false
+                sourceComponent: Menu {
+                    objectName: "video-speed-menu"
+                    parent: speed
+                    y: -height
+                    Repeater {
+                        model: controls.speeds
+                        MenuItem {
+                            required property real modelData
+                            objectName: "video-speed-" + modelData
+                            text: controls.speedText(modelData)
+                            checkable: true
+                            checked: controls.player.speed === modelData
+                            Accessible.name: text
+                            Accessible.onPressAction: triggered()
+                            Keys.onReturnPressed: triggered()
+                            Keys.onEnterPressed: triggered()
+                            onTriggered: {
+                                controls.player.speed = modelData
+                                speedMenu.item.close()
+                            }
                         }
                     }
                 }

@@ -6,7 +6,6 @@ import QtQuick.Controls
 // controls' fullscreen button and the view going away.
 Popup {
     id: page
-    property string language
 
     objectName: "lesson-video-fullscreen"
     parent: Overlay.overlay

@@ -1,0 +1,214 @@
+// How long a lesson video takes to show its first frame, from the view's
+// creation to the frame on screen, beside what mpv alone needs to open the
+// same file without showing it (core creation to the first decoded frame).
+// Files of 640x360 and 1280x720 are made by ffmpeg. Then the CPU share of
+// the whole process while the 720p video plays for 10 s.
+//
+//   QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" bench_video_open
+
+#include "assetbundle.h"
+#include "assetstream.h"
+#include "benchsupport.h"
+#include "coursemodel.h"
+#include "lessonvideoviewstate.h"
+#include "mediaengine.h"
+#include "mpvcore.h"
+#include "mpvvideoplayer.h"
+#include "qmlassets.h"
+#include "videosurface.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <mpv/client.h>
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+Q_IMPORT_QML_PLUGIN(Tarvela_LessonVideoPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvela_CatalogPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvela_ThemePlugin)
+Q_IMPORT_QML_PLUGIN(Tarvela_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvela_StringsPlugin)
+
+using namespace Qt::StringLiterals;
+using Bench::median;
+using Bench::nowNs;
+
+namespace {
+
+constexpr int kRuns = 9;
+constexpr int kTimeoutMs = 20000;
+
+bool makeVideo(const QString &path, const QString &size)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(u"ffmpeg"_s, {u"-nostdin"_s, u"-hide_banner"_s, u"-loglevel"_s, u"error"_s, u"-y"_s, u"-f"_s,
+                               u"lavfi"_s, u"-i"_s, u"testsrc2=size=%1:rate=25"_s.arg(size), u"-f"_s, u"lavfi"_s,
+                               u"-i"_s, u"sine=frequency=440"_s, u"-t"_s, u"20"_s, u"-c:v"_s, u"libx264"_s,
+                               u"-preset"_s, u"veryfast"_s, u"-pix_fmt"_s, u"yuv420p"_s, u"-c:a"_s, u"aac"_s,
+                               u"-shortest"_s, path});
+    return ffmpeg.waitForFinished(120000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
+}
+
+// mpv alone: a core with no video output, the file loaded paused, until
+// its first frame is decoded. -1 on failure.
+double mpvOpenMs(const AssetBundle &bundle, const QString &asset)
+{
+    const qint64 start = nowNs();
+    mpv_handle *core = MpvCore::create(&bundle, {{"vo", "null"}, {"hwdec", "no"}, {"pause", "yes"}, {"keep-open", "yes"}});
+    if (!core)
+        return -1;
+    const QByteArray uri = AssetStream::uri(asset.mid(u"assets/"_s.size())).toUtf8();
+    const char *command[] = {"loadfile", uri.constData(), nullptr};
+    double elapsed = -1;
+    if (mpv_command(core, command) >= 0) {
+        for (;;) {
+            const mpv_event *event = mpv_wait_event(core, kTimeoutMs / 1000.0);
+            if (event->event_id == MPV_EVENT_PLAYBACK_RESTART) {
+                elapsed = (nowNs() - start) / 1e6;
+                break;
+            }
+            if (event->event_id == MPV_EVENT_NONE || event->event_id == MPV_EVENT_END_FILE)
+                break;
+        }
+    }
+    mpv_terminate_destroy(core);
+    return elapsed;
+}
+
+struct ShownView {
+    std::unique_ptr<QQuickItem> view;
+    LessonVideoViewState *state = nullptr;
+    VideoSurface *surface = nullptr;
+};
+
+// The view from its creation to the first frame of the file on screen.
+double viewFirstFrameMs(QQuickView &window, QQmlComponent &component, const QString &asset, ShownView *keep = nullptr)
+{
+    LessonVideo video;
+    video.id = u"bench"_s;
+    video.asset = asset;
+    const qint64 start = nowNs();
+    ShownView shown;
+    shown.view.reset(qobject_cast<QQuickItem *>(component.create()));
+    if (!shown.view)
+        return -1;
+    shown.view->setWidth(760);
+    shown.view->setParentItem(window.contentItem());
+    shown.view->setProperty("video", QVariant::fromValue(video));
+    shown.state = shown.view->property("viewState").value<LessonVideoViewState *>();
+    shown.surface = shown.view->findChild<VideoSurface *>();
+    bool drawn = false;
+    // A frame of the loaded file drawn, then that frame swapped to the screen.
+    QMetaObject::Connection onSwap = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
+        if (!shown.state->isLoading() && shown.state->error().isEmpty() && shown.surface->framesShown() > 0)
+            drawn = true;
+    }, Qt::DirectConnection);
+    const bool ok = QTest::qWaitFor([&] { return drawn; }, kTimeoutMs);
+    const double elapsed = (nowNs() - start) / 1e6;
+    QObject::disconnect(onSwap);
+    if (keep)
+        *keep = std::move(shown);
+    return ok ? elapsed : -1;
+}
+
+double processCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "bench_video_open needs a display; run it as\n"
+                             "  QT_QPA_PLATFORM=xcb xvfb-run -a -s \"-screen 0 1280x800x24\" bench_video_open\n");
+        return 2;
+    }
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication application(argc, argv);
+    if (const QString problem = MediaEngine::initialize(); !problem.isEmpty()) {
+        std::fprintf(stderr, "media engine: %s\n", qPrintable(problem));
+        return 1;
+    }
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(u"assets/videos"_s);
+    const QList<std::pair<QString, QString>> files = {{u"360"_s, u"640x360"_s}, {u"720"_s, u"1280x720"_s}};
+    for (const auto &[name, size] : files) {
+        std::fprintf(stderr, "making a %s video...\n", qPrintable(size));
+        if (!makeVideo(dir.filePath(u"assets/videos/%1.mp4"_s.arg(name)), size)) {
+            std::fprintf(stderr, "ffmpeg failed\n");
+            return 1;
+        }
+    }
+    auto bundle = std::make_shared<AssetBundle>(dir.path());
+    QmlAssets::setBundle(bundle);
+
+    QQuickView window;
+    window.engine()->addImportPath(u"qrc:/"_s);
+    window.resize(800, 700);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    QQmlComponent component(window.engine());
+    component.setData("import QtQuick\nimport Tarvela.LessonVideo\nLessonVideoView { language: \"en\" }\n", QUrl());
+    if (component.isError()) {
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        return 1;
+    }
+
+    std::vector<double> view[2], alone[2];
+    // Side by side, alternating, after one warm-up of each.
+    for (int run = -1; run < kRuns; ++run) {
+        for (int file = 0; file < 2; ++file) {
+            const QString asset = u"assets/videos/%1.mp4"_s.arg(files[file].first);
+            const double viewMs = viewFirstFrameMs(window, component, asset);
+            QTest::qWait(200);
+            const double aloneMs = mpvOpenMs(*bundle, asset);
+            if (viewMs < 0 || aloneMs < 0) {
+                std::fprintf(stderr, "%s did not open\n", qPrintable(asset));
+                return 1;
+            }
+            if (run >= 0) {
+                view[file].push_back(viewMs);
+                alone[file].push_back(aloneMs);
+            }
+            std::fprintf(stderr, "run %d %s: view %.1f ms, mpv alone %.1f ms\n", run, qPrintable(files[file].first),
+                         viewMs, aloneMs);
+        }
+    }
+
+    std::fprintf(stderr, "playing the 720p video for 10 s...\n");
+    ShownView playing;
+    if (viewFirstFrameMs(window, component, u"assets/videos/720.mp4"_s, &playing) < 0)
+        return 1;
+    playing.state->videoPlayer()->play();
+    const double cpuStart = processCpuSeconds();
+    const qint64 wallStart = nowNs();
+    QTest::qWait(10000);
+    const double cpuPercent = 100.0 * (processCpuSeconds() - cpuStart) / ((nowNs() - wallStart) / 1e9);
+    const int frames = playing.surface->framesShown();
+    std::fprintf(stderr, "frames drawn while playing: %d\n", frames);
+
+    std::printf("RESULT first_frame_ms_360 %.1f ms\n", median(view[0]));
+    std::printf("RESULT first_frame_ms_720 %.1f ms\n", median(view[1]));
+    std::printf("RESULT mpv_open_ms_360 %.1f ms\n", median(alone[0]));
+    std::printf("RESULT mpv_open_ms_720 %.1f ms\n", median(alone[1]));
+    std::printf("RESULT ratio_720 %.2f x\n", median(view[1]) / median(alone[1]));
+    std::printf("RESULT cpu_percent_720 %.0f %%\n", cpuPercent);
+    return 0;
+}
