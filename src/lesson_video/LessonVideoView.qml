@@ -19,7 +19,10 @@ Column {
     // The fullscreen page, made at its first use: a view opens faster
     // without it.
     readonly property var fullscreenPage: fullscreenLoader.item
-    readonly property bool fullscreenShown: fullscreenPage !== null && fullscreenPage.visible
+    // From the page's showing to its hiding: the player area is on it only
+    // while it is in the window, or the area would leave the window with the
+    // closing page and lose its picture.
+    property bool fullscreenShown: false
 
     function toggleFullscreen() {
         if (fullscreenShown) {
@@ -140,6 +143,8 @@ Column {
         id: fullscreenLoader
         active: false
         sourceComponent: VideoFullscreenPage {
+            onAboutToShow: view.fullscreenShown = true
+            onAboutToHide: view.fullscreenShown = false
             onOpened: {
                 videoState.fullscreenOpened(view.Window.window)
                 area.forceActiveFocus()

@@ -127,6 +127,18 @@ void MpvVideoPlayer::open(const QString &uri, std::function<void(bool)> done)
 
 void MpvVideoPlayer::outputReady()
 {
+    // A surface that left its window and came back has a new context; mpv
+    // dropped the picture with the old one, so the loaded file is opened
+    // again where it stood, paused or not.
+    if (!m_waitsForOutput && m_core && m_loadedEntry >= 0 && !m_open) {
+        char *path = mpv_get_property_string(m_core, "path");
+        if (path) {
+            const QByteArray start = "start=" + QByteArray::number(m_position);
+            const char *reload[] = {"loadfile", path, "replace", start.constData(), nullptr};
+            mpv_command_async(m_core, 0, reload);
+            mpv_free(path);
+        }
+    }
     m_waitsForOutput = false;
     if (m_open && !m_open->sent)
         load();

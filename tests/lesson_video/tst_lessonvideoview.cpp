@@ -272,6 +272,20 @@ private slots:
         QVERIFY(!state()->isFullscreen());
         QTRY_COMPARE(area->height(), child("lesson-video-frame")->height());
         QVERIFY(area->hasActiveFocus());
+        // Back in its frame, the picture still shows.
+        QTRY_VERIFY_WITH_TIMEOUT(!isBlack(pixelAt(child("lesson-video-frame"), 0.5, 0.3)), 10000);
+    }
+
+    void pictureComesBackAfterLeavingTheWindow()
+    {
+        // Out of the window, the surface's render context goes; back in, a
+        // new one gets the loaded file's picture.
+        QVERIFY(showReady(u"assets/videos/square.mp4"_s));
+        QQuickItem *parent = m_view->parentItem();
+        m_view->setParentItem(nullptr);
+        QTest::qWait(300);
+        m_view->setParentItem(parent);
+        QTRY_VERIFY_WITH_TIMEOUT(!isBlack(pixelAt(child("lesson-video-frame"), 0.5, 0.3)), 10000);
     }
 
     void controlsHideWhilePlayingAndComeBackOnMovement()
