@@ -18,6 +18,7 @@
 #include "videosurface.h"
 
 #include <QDir>
+#include <QImage>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQmlComponent>
@@ -54,7 +55,7 @@ bool makeVideo(const QString &path, const QString &size)
 {
     QProcess ffmpeg;
     ffmpeg.start(u"ffmpeg"_s, {u"-nostdin"_s, u"-hide_banner"_s, u"-loglevel"_s, u"error"_s, u"-y"_s, u"-f"_s,
-                               u"lavfi"_s, u"-i"_s, u"testsrc2=size=%1:rate=25"_s.arg(size), u"-f"_s, u"lavfi"_s,
+                               u"lavfi"_s, u"-i"_s, u"testsrc=size=%1:rate=25"_s.arg(size), u"-f"_s, u"lavfi"_s,
                                u"-i"_s, u"sine=frequency=440"_s, u"-t"_s, u"20"_s, u"-c:v"_s, u"libx264"_s,
                                u"-preset"_s, u"veryfast"_s, u"-pix_fmt"_s, u"yuv420p"_s, u"-c:a"_s, u"aac"_s,
                                u"-shortest"_s, path});
@@ -110,14 +111,23 @@ double viewFirstFrameMs(QQuickView &window, QQmlComponent &component, const QStr
     shown.state = shown.view->property("viewState").value<LessonVideoViewState *>();
     shown.surface = shown.view->findChild<VideoSurface *>();
     bool drawn = false;
-    // A frame of the loaded file drawn, then that frame swapped to the screen.
+    // A frame of the file drawn, then swapped to the screen.
     QMetaObject::Connection onSwap = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
-        if (!shown.state->isLoading() && shown.state->error().isEmpty() && shown.surface->framesShown() > 0)
+        if (shown.surface->framesShown() > 0)
             drawn = true;
     }, Qt::DirectConnection);
     const bool ok = QTest::qWaitFor([&] { return drawn; }, kTimeoutMs);
     const double elapsed = (nowNs() - start) / 1e6;
     QObject::disconnect(onSwap);
+    // Not timed: the frame on screen is the picture, not the black frame.
+    const QImage screen = window.grabWindow();
+    const QQuickItem *frame = shown.view->findChild<QQuickItem *>(u"lesson-video-frame"_s);
+    const QPointF middle = frame->mapToScene(QPointF(frame->width() / 2, frame->height() * 0.3));
+    const QRgb pixel = screen.pixel((middle * screen.devicePixelRatio()).toPoint());
+    if (ok && qRed(pixel) < 16 && qGreen(pixel) < 16 && qBlue(pixel) < 16) {
+        std::fprintf(stderr, "the first frame shown was black\n");
+        return -1;
+    }
     if (keep)
         *keep = std::move(shown);
     return ok ? elapsed : -1;

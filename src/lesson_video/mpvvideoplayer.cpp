@@ -26,6 +26,7 @@ enum PropertyId : uint64_t {
     MuteProperty,
     SpeedProperty,
     EndProperty,
+    PictureProperty,
 };
 
 // Waits for released cores' threads away from the UI thread.
@@ -90,6 +91,7 @@ MpvVideoPlayer::MpvVideoPlayer(std::shared_ptr<const AssetBundle> bundle, Output
         {MuteProperty, {"mute", MPV_FORMAT_FLAG}},
         {SpeedProperty, {"speed", MPV_FORMAT_DOUBLE}},
         {EndProperty, {"eof-reached", MPV_FORMAT_FLAG}},
+        {PictureProperty, {"vo-configured", MPV_FORMAT_FLAG}},
     };
     for (const auto &[id, property] : observed)
         mpv_observe_property(m_core, id, property.first, property.second);
@@ -127,26 +129,29 @@ void MpvVideoPlayer::open(const QString &uri, std::function<void(bool)> done)
 
 void MpvVideoPlayer::outputReady()
 {
+    if (!m_core)
+        return;
+    if (std::exchange(m_waitsForOutput, false)) {
+        // The first context: a waiting open goes ahead.
+        if (m_open)
+            load();
+        return;
+    }
     // A surface that left its window and came back has a new context; mpv
     // dropped the picture with the old one, so the loaded file is opened
     // again where it stood, paused or not.
-    if (!m_waitsForOutput && m_core && m_loadedEntry >= 0 && !m_open) {
-        char *path = mpv_get_property_string(m_core, "path");
-        if (path) {
-            const QByteArray start = "start=" + QByteArray::number(m_position);
-            const char *reload[] = {"loadfile", path, "replace", start.constData(), nullptr};
-            mpv_command_async(m_core, 0, reload);
-            mpv_free(path);
-        }
+    if (m_loadedEntry < 0 || m_open)
+        return;
+    if (char *path = mpv_get_property_string(m_core, "path")) {
+        const QByteArray start = "start=" + QByteArray::number(m_position);
+        const char *reload[] = {"loadfile", path, "replace", start.constData(), nullptr};
+        mpv_command_async(m_core, 0, reload);
+        mpv_free(path);
     }
-    m_waitsForOutput = false;
-    if (m_open && !m_open->sent)
-        load();
 }
 
 void MpvVideoPlayer::load()
 {
-    m_open->sent = true;
     const char *command[] = {"loadfile", m_open->media.constData(), "replace", nullptr};
     mpv_set_property_string(m_core, "pause", "yes");
     if (mpv_command_async(m_core, m_open->ticket, command) < 0)
@@ -371,6 +376,8 @@ void MpvVideoPlayer::propertyChanged(uint64_t id, const void *data)
     case EndProperty:
         m_atEnd = flag(false);
         return;
+    case PictureProperty:
+        return update(m_showsPicture, flag(false), &MpvVideoPlayer::showsPictureChanged);
     default:
         return;
     }

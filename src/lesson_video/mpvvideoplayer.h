@@ -26,8 +26,8 @@ struct mpv_handle;
 //
 // With Output::Picture the frames go to a render context that a
 // VideoSurface makes on the scene graph's thread; files are loaded only once
-// it exists (outputReady()), or mpv would drop the picture. Output::None
-// decodes without showing anything.
+// it exists (outputReady()), or mpv would drop the picture for good.
+// Output::None decodes without showing anything.
 class MpvVideoPlayer : public QObject, public LessonVideoViewState::Player
 {
     Q_OBJECT
@@ -44,6 +44,8 @@ class MpvVideoPlayer : public QObject, public LessonVideoViewState::Player
     // The picture fills the frame, cropped (otherwise it is all shown,
     // letterboxed).
     Q_PROPERTY(bool fillsFrame READ fillsFrame WRITE setFillsFrame NOTIFY fillsFrameChanged)
+    // The picture is set up in the output (frames of the file are coming).
+    Q_PROPERTY(bool showsPicture READ showsPicture NOTIFY showsPictureChanged)
 public:
     enum class Output { None, Picture };
 
@@ -74,13 +76,15 @@ public:
     void setSpeed(double speed);
     bool fillsFrame() const { return m_fillsFrame; }
     void setFillsFrame(bool fills);
+    bool showsPicture() const { return m_showsPicture; }
     // The frame the picture is drawn in, for filling it.
     void setFrameSize(QSizeF size);
 
     // For the render context: the core, kept alive as long as it is held
     // (the context must go first). Null once disposed.
     std::shared_ptr<mpv_handle> sharedCore() const { return m_shared; }
-    // The render context exists: a waiting open goes ahead.
+    // A render context exists: a waiting open goes ahead (and a file open
+    // when a new context replaces an old one is opened again for it).
     void outputReady();
 
 signals:
@@ -94,13 +98,13 @@ signals:
     void mutedChanged();
     void speedChanged();
     void fillsFrameChanged();
+    void showsPictureChanged();
 
 private:
     struct PendingOpen {
         uint64_t ticket;
         std::function<void(bool)> done;
         QByteArray media;
-        bool sent = false;
         int64_t entry = -1; // once loadfile replied
     };
 
@@ -131,6 +135,7 @@ private:
     bool m_muted = false;
     double m_speed = 1;
     bool m_fillsFrame = false;
+    bool m_showsPicture = false;
     QSizeF m_frameSize;
     int m_videoWidth = 0;
     int m_videoHeight = 0;

@@ -73,6 +73,13 @@ bool VideoRenderContext::frameDue()
     return (mpv_render_context_update(m_context) & MPV_RENDER_UPDATE_FRAME) != 0;
 }
 
+bool VideoRenderContext::hasPicture()
+{
+    mpv_render_frame_info next{};
+    mpv_render_param query{MPV_RENDER_PARAM_NEXT_FRAME_INFO, &next};
+    return mpv_render_context_get_info(m_context, query) >= 0 && (next.flags & MPV_RENDER_FRAME_INFO_PRESENT);
+}
+
 void VideoRenderContext::renderToFramebuffer(unsigned framebuffer, QSize size)
 {
     mpv_opengl_fbo target{int(framebuffer), size.width(), size.height(), 0};
@@ -84,8 +91,10 @@ void VideoRenderContext::renderToFramebuffer(unsigned framebuffer, QSize size)
         {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
+    const bool picture = hasPicture();
     mpv_render_context_render(m_context, params);
-    m_waker->post("frameRendered");
+    if (picture)
+        m_waker->post("frameRendered");
 }
 
 QImage VideoRenderContext::renderToImage(QSize size)
@@ -108,8 +117,10 @@ QImage VideoRenderContext::renderToImage(QSize size)
         {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
+    const bool picture = hasPicture();
     if (mpv_render_context_render(m_context, params) < 0)
         return {};
-    m_waker->post("frameRendered");
+    if (picture)
+        m_waker->post("frameRendered");
     return image;
 }

@@ -51,6 +51,8 @@ private:
     VideoRenderContext(std::shared_ptr<mpv_handle> core, mpv_render_context *context,
                        std::shared_ptr<FrameWaker> waker);
     static void updateRequested(void *waker);
+    // A frame of the file is there to draw (not just the black of none).
+    bool hasPicture();
 
     std::shared_ptr<mpv_handle> m_core;
     mpv_render_context *m_context;

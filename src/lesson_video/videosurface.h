@@ -21,7 +21,7 @@ class VideoSurface : public QQuickItem
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(MpvVideoPlayer *player READ player WRITE setPlayer NOTIFY playerChanged)
-    // Frames drawn so far (new ones and redraws).
+    // Frames of the file drawn so far (new ones and redraws).
     Q_PROPERTY(int framesShown READ framesShown NOTIFY frameShown)
 public:
     explicit VideoSurface(QQuickItem *parent = nullptr);
