@@ -195,11 +195,22 @@ TestCase {
         tryVerify(() => !findChild(screen, "navigation-hotspot-0"))
     }
 
+    // Each video has a view (and player) of its own; a language change
+    // keeps the one shown.
     function test_videoSelectorChoosesTheVideo() {
         const screen = openLesson("watched")
         verify(visibleChild(screen, "video-selector"))
+        const first = findChild(screen, "lesson-video-view")
+        compare(first.viewState.video.id, "v1")
         findChild(screen, "videos-panel").index = 1
         compare(findChild(screen, "video-title").text, "Second video")
+        let second = null
+        tryVerify(() => (second = findChild(screen, "lesson-video-view")) && second !== first
+                  && second.viewState.video.id === "v2")
+        screen.progress.setLanguage("fr")
+        wait(50)
+        compare(findChild(screen, "lesson-video-view"), second)
+        compare(second.language, "fr")
     }
 
     // Keys alone: Tab from the way back through the bar, the tabs, and
