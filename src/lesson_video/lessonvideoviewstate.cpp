@@ -10,7 +10,8 @@
 
 namespace {
 
-QObject *lifecycle()
+// The application whose state the view follows; none in Qt Core runs.
+QGuiApplication *lifecycle()
 {
     return qobject_cast<QGuiApplication *>(QCoreApplication::instance());
 }
@@ -31,8 +32,8 @@ LessonVideoViewState::LessonVideoViewState(QObject *parent)
 LessonVideoViewState::LessonVideoViewState(std::unique_ptr<Player> player, QObject *parent)
     : QObject(parent), m_player(std::move(player)), m_aspectRatio(VideoRules::defaultAspectRatio)
 {
-    if (QObject *application = lifecycle()) {
-        connect(static_cast<QGuiApplication *>(application), &QGuiApplication::applicationStateChanged, this,
+    if (QGuiApplication *application = lifecycle()) {
+        connect(application, &QGuiApplication::applicationStateChanged, this,
                 [this](Qt::ApplicationState state) {
                     if (state != Qt::ApplicationActive)
                         applicationLeft();
@@ -42,7 +43,7 @@ LessonVideoViewState::LessonVideoViewState(std::unique_ptr<Player> player, QObje
 
 LessonVideoViewState::~LessonVideoViewState()
 {
-    if (QObject *application = lifecycle())
+    if (QGuiApplication *application = lifecycle())
         disconnect(application, nullptr, this, nullptr);
     // Attempts still under way can no longer change anything.
     ++m_generation;

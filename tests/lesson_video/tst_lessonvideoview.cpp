@@ -222,6 +222,16 @@ private slots:
         click(toggle);
         QVERIFY(!player()->fillsFrame());
         QTRY_VERIFY_WITH_TIMEOUT(isBlack(pixelAt(frame, 0.15, 0.5)), 10000);
+
+        // After the error view the video comes back letterboxed.
+        click(toggle);
+        QVERIFY(player()->fillsFrame());
+        state()->playerFailed();
+        QTRY_VERIFY(child("lesson-video-error")->isVisible());
+        click(child("lesson-video-retry"));
+        QTRY_VERIFY_WITH_TIMEOUT(!state()->isLoading() && state()->error().isEmpty(), 15000);
+        QCOMPARE(toggle->property("tooltip").toString(), u"Zoom to fill"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(isBlack(pixelAt(frame, 0.15, 0.5)) && !isBlack(pixelAt(frame, 0.5, 0.3)), 10000);
     }
 
     void fitToggleStaysTopLeftInArabic()
