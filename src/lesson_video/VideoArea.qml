@@ -7,7 +7,7 @@ import Tarvela.Widgets
 // The picture, the progress while it opens, the controls and the fit
 // toggle over it. Always laid out left to right. The controls hide while
 // the video plays and the pointer rests, and come back on any movement or
-// key. Keys: Space plays or pauses, Left and Right seek 5 s, F toggles
+// key. Keys: Space (or Enter) plays or pauses, Left and Right seek 5 s, F toggles
 // fullscreen, Escape leaves it.
 FocusScope {
     id: area
@@ -35,6 +35,7 @@ FocusScope {
     Accessible.role: Accessible.Pane
     Accessible.focusable: true
     Accessible.name: area.viewState.tr(language, "مشغّل الفيديو", "Video player", "Lecteur vidéo")
+    Accessible.onPressAction: if (area.ready) area.player.togglePlay()
     Accessible.description: !ready ? "" : player.paused
         ? area.viewState.tr(language, "متوقف مؤقتًا", "Paused", "En pause")
         : area.viewState.tr(language, "قيد التشغيل", "Playing", "En lecture")
@@ -45,6 +46,8 @@ FocusScope {
             return
         switch (event.key) {
         case Qt.Key_Space:
+        case Qt.Key_Return:
+        case Qt.Key_Enter:
             area.player.togglePlay()
             break
         case Qt.Key_Left:
