@@ -44,6 +44,9 @@ void closeAsset(void *cookie)
 int openAsset(void *userData, char *uriText, mpv_stream_cb_info *info)
 {
     const auto *bundle = static_cast<const AssetBundle *>(userData);
+    // A player made before any bundle was set has nothing to read from.
+    if (!bundle)
+        return MPV_ERROR_LOADING_FAILED;
     const std::optional<QString> path = resolve(*bundle, QString::fromUtf8(uriText));
     if (!path || !QFileInfo(*path).isFile())
         return MPV_ERROR_LOADING_FAILED;

@@ -92,6 +92,16 @@ private slots:
         QCOMPARE(*outcome.calls, 1);
     }
 
+    // A view made before the run's bundle is known: its opens fail.
+    void withoutABundleOpensFail()
+    {
+        MpvVideoPlayer player(nullptr);
+        Outcome outcome;
+        player.open(u"asset:///assets/videos/square.mp4"_s, outcome.callback());
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.loaded->has_value(), 10000);
+        QCOMPARE(**outcome.loaded, false);
+    }
+
     void laterOpenSupersedesEarlier()
     {
         MpvVideoPlayer player(m_bundle);
