@@ -1,5 +1,6 @@
 """Copies existing videos and makes slide videos with espeak-ng and ffmpeg."""
 
+import json
 import shutil
 import subprocess
 import wave
@@ -31,13 +32,29 @@ def _speak(text, wav, place):
         return sound.getnframes() / sound.getframerate()
 
 
+def _card_image(pagegen, card_id, slide, scratch, place):
+    """The slide's Arabic text drawn by tarvela-pagegen, shaped by HarfBuzz,
+    so that its marks sit where the font puts them (ffmpeg's drawtext joins
+    the letters but misplaces the marks)."""
+    work = scratch / card_id
+    work.mkdir(parents=True, exist_ok=True)
+    description = {
+        "id": card_id, "title": card_id, "width": WIDTH, "height": HEIGHT,
+        "font": str(ARABIC_FONT), "fontSize": 72, "lineHeight": 100,
+        "margins": {"top": 40, "right": 16, "bottom": 16, "left": 16},
+        "background": "#" + BACKGROUND[2:].lower(), "ink": "#" + INK[2:].lower(),
+        "lines": [[{"text": word, "speak": word} for word in slide["text"].split()]],
+    }
+    path = work / "card.json"
+    path.write_text(json.dumps(description, ensure_ascii=False), encoding="utf-8")
+    _run([str(pagegen), "-o", str(work / "page.json"), str(path), str(work / "bundle")], place, "tarvela-pagegen")
+    return work / "bundle" / "assets" / "pages" / f"{card_id}.png"
+
+
 def _card_filter(index, slide, scratch, seconds):
-    # drawtext reads texts from files so no character is taken for filter syntax.
-    text_file = scratch / f"card{index}.txt"
-    text_file.write_text(slide["text"], encoding="utf-8")
-    card = (f"[{2 * index}:v]drawtext=fontfile={ARABIC_FONT}:textfile={text_file}"
-            f":fontcolor={INK}:fontsize=72:x=(w-text_w)/2:y=(h-text_h)/2-24")
+    card = f"[{2 * index}:v]fps={RATE}"
     if slide["caption"]:
+        # drawtext reads texts from files so no character is taken for filter syntax.
         caption_file = scratch / f"caption{index}.txt"
         caption_file.write_text(slide["caption"], encoding="utf-8")
         card += (f",drawtext=fontfile={CAPTION_FONT}:textfile={caption_file}"
@@ -47,16 +64,17 @@ def _card_filter(index, slide, scratch, seconds):
     return card + sound
 
 
-def make_slides(video, out, scratch):
+def make_slides(video, out, scratch, pagegen):
     """A card per slide, each lasting as long as its spoken text (or its
     "seconds" when longer), H.264 + AAC, small."""
     inputs, graph = [], ""
     for index, slide in enumerate(video["slides"]):
+        place = f"{video['place']}, slide {index + 1}"
         wav = scratch / f"{video['id']}-{index}.wav"
-        spoken = _speak(slide["speak"], wav, f"{video['place']}, slide {index + 1}")
+        spoken = _speak(slide["speak"], wav, place)
         seconds = round(max(slide["seconds"], spoken + TAIL_SECONDS), 2)
-        inputs += ["-f", "lavfi", "-i", f"color=c={BACKGROUND}:s={WIDTH}x{HEIGHT}:r={RATE}:d={seconds}",
-                   "-i", str(wav)]
+        card = _card_image(pagegen, f"card-{video['id']}-{index}", slide, scratch, place)
+        inputs += ["-loop", "1", "-framerate", str(RATE), "-t", str(seconds), "-i", str(card), "-i", str(wav)]
         graph += _card_filter(index, slide, scratch, seconds)
     count = len(video["slides"])
     graph += "".join(f"[v{i}][a{i}]" for i in range(count)) + f"concat=n={count}:v=1:a=1[v][a]"
@@ -68,7 +86,7 @@ def make_slides(video, out, scratch):
           str(out)], video["place"], "ffmpeg")
 
 
-def make_video(video, bundle, scratch):
+def make_video(video, bundle, scratch, pagegen):
     """Puts the video at assets/videos/<id>.mp4; returns the catalog object."""
     asset = f"assets/videos/{video['id']}.mp4"
     out = bundle / asset
@@ -79,5 +97,5 @@ def make_video(video, bundle, scratch):
         except OSError as error:
             raise AssembleError(video["place"], f"cannot copy {video['file']}: {error}") from None
     else:
-        make_slides(video, out, scratch)
+        make_slides(video, out, scratch, pagegen)
     return {"id": video["id"], "title": video["title"], "asset": asset}
