@@ -4,6 +4,7 @@
 
 #include "assetbundle.h"
 #include "catalog.h"
+#include "namedassets.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -167,15 +168,8 @@ void TestAssemble::everyNamedAssetIsInTheBundle()
     AssetBundle bundle(m_out.path());
     const Catalog catalog = Catalog::load(bundle);
     QStringList named;
-    for (const Lesson &lesson : catalog.lessons()) {
-        for (const LessonVideo &video : lesson.videos)
-            named << video.asset;
-        for (const LessonPage &page : lesson.pages) {
-            named << page.image;
-            for (const SoundHotspot &hotspot : page.hotspots)
-                named << hotspot.audio;
-        }
-    }
+    for (const Lesson &lesson : catalog.lessons())
+        named << namedAssets(lesson);
     QCOMPARE(named.size(), 2 + 2 + 3);
     const QString root = QFileInfo(m_out.path()).canonicalFilePath();
     for (const QString &asset : std::as_const(named)) {

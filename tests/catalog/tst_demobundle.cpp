@@ -1,5 +1,6 @@
 #include "assetbundle.h"
 #include "catalog.h"
+#include "namedassets.h"
 
 #include <QDirIterator>
 #include <QImageReader>
@@ -22,15 +23,7 @@ private slots:
     void everyNamedFileIsInsideTheBundle()
     {
         for (const Lesson &lesson : m_catalog.lessons()) {
-            QStringList named;
-            for (const LessonVideo &video : lesson.videos)
-                named << video.asset;
-            for (const LessonPage &page : lesson.pages) {
-                named << page.image;
-                for (const SoundHotspot &hotspot : page.hotspots)
-                    named << hotspot.audio;
-            }
-            for (const QString &asset : named) {
+            for (const QString &asset : namedAssets(lesson)) {
                 const std::optional<QString> file = m_bundle->resolve(asset);
                 QVERIFY2(file && QFileInfo(*file).isFile(), qPrintable(lesson.id + QStringLiteral(": ") + asset));
             }
