@@ -21,5 +21,11 @@ IconButton {
     fillColor: Theme.secondaryContainer
     iconColor: Theme.onSecondaryContainer
     ringColor: Theme.focusRingOnDark
+    // Read as a toggle: its name says what pressing it does, its state
+    // whether the picture fills the frame now. The press action and Enter
+    // come with IconButton.
+    Accessible.role: Accessible.Button
+    Accessible.checkable: true
+    Accessible.checked: fills
     onClicked: player.fillsFrame = !fills
 }
