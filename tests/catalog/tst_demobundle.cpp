@@ -37,8 +37,9 @@ private slots:
             for (const LessonPage &page : lesson.pages)
                 pageIds.insert(page.id);
             for (const LessonPage &page : lesson.pages) {
+                // tarvela-pagegen draws three image pixels to the page unit.
                 const QSize size = QImageReader(m_bundle->resolve(page.image).value_or(QString())).size();
-                QVERIFY2(size == QSize(int(page.width), int(page.height)), qPrintable(page.id));
+                QVERIFY2(size.isValid() && QSizeF(size) == QSizeF(page.width, page.height) * 3, qPrintable(page.id));
                 for (const NavigationHotspot &link : page.navigationHotspots)
                     QVERIFY2(pageIds.contains(link.targetPageId) && link.targetPageId != page.id,
                              qPrintable(page.id + QStringLiteral(" -> ") + link.targetPageId));

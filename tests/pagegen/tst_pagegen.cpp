@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -90,6 +91,12 @@ QList<QPainterPath> contours(const Outline &outline)
 bool isInk(QRgb pixel)
 {
     return qGray(pixel) < 128;
+}
+
+// The image pixel under a point given in page units.
+QRgb pixelAt(const QImage &image, QPointF p)
+{
+    return image.pixel(int(std::floor(p.x() * pageImageScale)), int(std::floor(p.y() * pageImageScale)));
 }
 
 } // namespace
@@ -200,8 +207,8 @@ void TestPageGen::counterIsNotInsideTheShape()
         QVERIFY(shape.contains(ink));
         QVERIFY(!shape.contains(hole));
         const QImage image = renderPage(d, layout);
-        QVERIFY(isInk(image.pixel(ink.toPoint())));
-        QVERIFY(!isInk(image.pixel(hole.toPoint())));
+        QVERIFY(isInk(pixelAt(image, ink)));
+        QVERIFY(!isInk(pixelAt(image, hole)));
     });
 }
 
@@ -238,15 +245,17 @@ void TestPageGen::inkLiesInsideTheHotspots()
         };
 
         const QImage image = renderPage(d, layout);
-        QCOMPARE(image.size(), QSize(d.width, d.height));
+        const int s = pageImageScale;
+        QCOMPARE(image.size(), QSize(d.width * s, d.height * s));
         int inked = 0, solid = 0;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
-                // A grid over the pixel square, its corners included.
-                QList<QPointF> samples;
+                // A grid over the pixel square, its corners included, in
+                // page units.
+                std::array<QPointF, 16> samples;
                 for (int i = 0; i <= 3; ++i)
                     for (int j = 0; j <= 3; ++j)
-                        samples << QPointF(x + i / 3.0, y + j / 3.0);
+                        samples[4 * i + j] = QPointF((x + i / 3.0) / s, (y + j / 3.0) / s);
                 // Antialiasing greys pixels the outline barely grazes; a
                 // tenth of a pixel is enough to reach a sample.
                 if (qGray(image.pixel(x, y)) < 230) {
@@ -263,8 +272,8 @@ void TestPageGen::inkLiesInsideTheHotspots()
                 }
             }
         }
-        QVERIFY(inked > 5000);
-        QVERIFY(solid > 2000);
+        QVERIFY(inked > 5000 * s * s);
+        QVERIFY(solid > 2000 * s * s);
     });
 }
 
@@ -319,11 +328,12 @@ void TestPageGen::nextPagePointsLeft()
             // Away from the shaft, background-coloured pixels are the arrow head.
             const QRectF disc = mark.disc.controlBounds();
             const double r = disc.width() / 2;
+            const int s = pageImageScale;
             double sum = 0;
             int count = 0;
-            for (int y = int(disc.top()); y < disc.bottom(); ++y) {
-                for (int x = int(disc.left()); x < disc.right(); ++x) {
-                    const QPointF p(x + 0.5 - disc.center().x(), y + 0.5 - disc.center().y());
+            for (int y = int(disc.top() * s); y < disc.bottom() * s; ++y) {
+                for (int x = int(disc.left() * s); x < disc.right() * s; ++x) {
+                    const QPointF p((x + 0.5) / s - disc.center().x(), (y + 0.5) / s - disc.center().y());
                     if (std::hypot(p.x(), p.y()) < r - 2 && std::abs(p.y()) > 0.25 * r
                         && image.pixel(x, y) == qRgb(255, 255, 255)) {
                         sum += p.x();
@@ -331,7 +341,7 @@ void TestPageGen::nextPagePointsLeft()
                     }
                 }
             }
-            QVERIFY(count > 20);
+            QVERIFY(count > 20 * s * s);
             QCOMPARE(sum / count < -0.05 * r, next);
             QCOMPARE(sum / count > 0.05 * r, !next);
         }

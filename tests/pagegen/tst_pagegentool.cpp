@@ -147,8 +147,10 @@ void TestPageGenTool::pageLoadsInACatalog()
         QVERIFY2(file.isFile(), qPrintable(asset));
         QVERIFY2(file.canonicalFilePath().startsWith(root + u'/'), qPrintable(asset));
     }
-    QCOMPARE(QImage(bundle.filePath(page["image"].toString())).size(),
-             QSize(page["width"].toInt(), page["height"].toInt()));
+    // The page keeps its units; its image has three pixels to the unit.
+    QCOMPARE(page["width"].toInt(), 640);
+    QCOMPARE(page["height"].toInt(), 800);
+    QCOMPARE(QImage(bundle.filePath(page["image"].toString())).size(), QSize(1920, 2400));
     QCOMPARE(readFile(bundle.filePath(named[2])), readFile(tone));
     // Only the assets are left: no temporary folder.
     QCOMPARE(allEntries(bundle.path()), QStringList{"assets"});

@@ -52,7 +52,9 @@ def _card_image(pagegen, card_id, slide, scratch, place):
 
 
 def _card_filter(index, slide, scratch, seconds):
-    card = f"[{2 * index}:v]fps={RATE}"
+    # The card's image is drawn finer than the video (the page generator's
+    # density): brought down to the video's size, smoothly.
+    card = f"[{2 * index}:v]scale={WIDTH}:{HEIGHT}:flags=area,fps={RATE}"
     if slide["caption"]:
         # drawtext reads texts from files so no character is taken for filter syntax.
         caption_file = scratch / f"caption{index}.txt"

@@ -35,10 +35,11 @@ QPainterPath painterPath(const Outline &outline)
 
 QImage renderPage(const PageDescription &description, const PageLayout &layout)
 {
-    QImage image(description.width, description.height, QImage::Format_RGB32);
+    QImage image(description.width * pageImageScale, description.height * pageImageScale, QImage::Format_RGB32);
     image.fill(description.background);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(pageImageScale, pageImageScale);
     painter.setPen(Qt::NoPen);
     for (const PlacedItem &item : layout.items)
         painter.fillPath(painterPath(item.outline), description.ink);

@@ -14,5 +14,8 @@ struct PageLayout;
 // The outline as a path filled with the non-zero rule, as fonts are drawn.
 QPainterPath painterPath(const Outline &outline);
 
-// One image pixel per page unit.
+// Image pixels per page unit, so that a page zoomed up to 3× stays sharp.
+inline constexpr int pageImageScale = 3;
+
+// pageImageScale image pixels per page unit.
 QImage renderPage(const PageDescription &description, const PageLayout &layout);
