@@ -25,7 +25,12 @@ void platformRequest(QWindow *window, bool fullscreen)
         window->showFullScreen();
         return;
     }
-    const auto before = Qt::WindowStates(window->property(kStateBefore).toInt());
+    // Nothing to come back from: a second exit (or one without an enter)
+    // leaves a maximised window maximised.
+    const QVariant stored = window->property(kStateBefore);
+    if (!stored.isValid())
+        return;
+    const auto before = Qt::WindowStates(stored.toInt());
     window->setProperty(kStateBefore, QVariant());
     if (before & Qt::WindowMaximized)
         window->showMaximized();

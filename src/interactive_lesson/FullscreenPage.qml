@@ -13,6 +13,8 @@ Popup {
     id: presentation
     required property InteractiveLessonViewState viewState
     readonly property string language: viewState.language
+    // How the lesson names its pages, for the links' names.
+    property var pageNames: ({})
 
     objectName: "interactive-fullscreen"
     parent: Overlay.overlay
@@ -70,20 +72,25 @@ Popup {
                 maximumLineCount: 1
             }
         }
+        // The controls and the page share the body with no gap between
+        // them; the controls' own padding (part of their at most 0.4 of
+        // the height) keeps tall Arabic lines from being cut at its edges.
         Flickable {
             id: controlsArea
             objectName: "interactive-fullscreen-controls"
+            readonly property real padding: 6
             x: 12
-            y: bar.height + 8
+            y: bar.height
             width: parent.width - 24
             readonly property real bodyHeight: body.height - bar.height
-            height: Math.min(controls.implicitHeight, 0.4 * bodyHeight)
-            contentHeight: controls.implicitHeight
+            height: Math.min(contentHeight, 0.4 * bodyHeight)
+            contentHeight: controls.implicitHeight + 2 * padding
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
             ViewerControls {
                 id: controls
+                y: controlsArea.padding
                 width: controlsArea.width
                 viewState: presentation.viewState
                 fullscreen: true
@@ -91,10 +98,11 @@ Popup {
         }
         PageViewport {
             objectName: "interactive-fullscreen-page"
-            y: controlsArea.y + controlsArea.height + 8
+            y: controlsArea.y + controlsArea.height
             width: parent.width
             height: parent.height - y
             viewState: presentation.viewState
+            pageNames: presentation.pageNames
             fullscreen: true
         }
     }

@@ -5,8 +5,9 @@ import Tarvela.Theme
 import Tarvela.Widgets
 
 // A page viewport: the page image and its hotspots in a zoom-and-pan box.
-// In the lesson screen the box has the page's proportions (at most 980
-// wide) and rounded corners; in the fullscreen presentation it takes all
+// In the lesson screen the box is at most 980 wide, as tall as the page at
+// that width but never taller than maxHeight (the page is fitted inside
+// it), with rounded corners; in the fullscreen presentation it takes all
 // the space it is given.
 Item {
     id: viewport
@@ -15,11 +16,15 @@ Item {
     readonly property string language: viewState.language
     // What lies around the box, for its rounded corners.
     property color surroundColor: Theme.scaffoldBackground
+    // In the lesson screen: the height left in view for the page.
+    property real maxHeight: Infinity
+    // How the lesson names its pages, for the links' names (see HotspotLayer).
+    property var pageNames: ({})
     readonly property alias area: area
     readonly property alias hotspots: layer
 
     readonly property size pageSize: Qt.size(viewState.page.width, viewState.page.height)
-    readonly property size boxSize: viewState.viewportSize(fullscreen, width, fullscreen ? height : Infinity, pageSize)
+    readonly property size boxSize: viewState.viewportSize(fullscreen, width, fullscreen ? height : maxHeight, pageSize)
     readonly property real pageScale: viewState.pageScale(boxSize, pageSize)
     readonly property real radius: fullscreen ? 0 : 16
 
@@ -70,6 +75,7 @@ Item {
                         objectName: "page-image"
                         anchors.fill: parent
                         source: viewport.viewState.page.image
+                        zoom: area.pageTransform ? area.pageTransform.zoom : 1
                     }
                     Text {
                         objectName: "page-failure"
@@ -93,6 +99,9 @@ Item {
                         showNavigation: !viewport.viewState.quizRunning
                         showOutlines: viewport.viewState.showHotspots
                         highlightedId: viewport.viewState.quizRunning ? "" : viewport.viewState.activeHotspotId
+                        answering: viewport.viewState.quizStage === InteractiveLessonViewState.Asking
+                                   || viewport.viewState.quizStage === InteractiveLessonViewState.Answered
+                        pageNames: viewport.pageNames
                         color: Theme.primary
                         focusColor: Theme.focusRing
                         onSoundTapped: index => viewport.viewState.tapSound(index)

@@ -17,6 +17,16 @@ Rectangle {
     signal closed()
 
     function tr(ar, en, fr) { return viewState.tr(language, ar, en, fr) }
+    readonly property Item feedbackItem: feedback
+    // Escape: a running practice ends as by its end button, a finished
+    // one's card closes as by its back button.
+    function leave() {
+        if (finished)
+            viewState.closeScore()
+        else
+            viewState.endQuiz()
+        closed()
+    }
     // Where the keyboard goes when the practice starts or moves on.
     function focusFirst() {
         (finished ? backButton : listenButton).forceActiveFocus(Qt.TabFocusReason)
@@ -54,14 +64,19 @@ Rectangle {
                 iconName: "volume_up"
                 text: card.tr("استمع ثم اضغط على الإجابة في الصفحة", "Listen, then tap the answer on the page",
                               "Écoutez, puis touchez la réponse sur la page")
-                topPadding: 0
-                bottomPadding: 0
-                implicitHeight: 48
+                topPadding: 8
+                bottomPadding: 8
+                width: Math.min(implicitWidth, parent.width)
                 onClicked: card.viewState.listen()
             }
+            // Its place is kept while the question is open, so that the card
+            // does not change height when the learner answers.
             PracticeTextButton {
                 objectName: "practice-next"
-                visible: card.stage === InteractiveLessonViewState.Answered
+                readonly property bool shown: card.stage === InteractiveLessonViewState.Answered
+                enabled: shown
+                opacity: shown ? 1 : 0
+                Accessible.ignored: !shown
                 iconName: "navigate_next"
                 text: card.tr("التالي", "Next", "Suivant")
                 onClicked: {
@@ -78,20 +93,42 @@ Rectangle {
                 }
             }
         }
+        // The feedback's line is there, empty, before the answer: the card
+        // keeps its height while the practice runs.
+        Item {
+            visible: !card.finished
+            width: parent.width
+            height: Math.max(feedback.implicitHeight, rightMeasure.implicitHeight, wrongMeasure.implicitHeight)
+            AppText {
+                id: rightMeasure
+                width: parent.width
+                visible: false
+                font.weight: Font.DemiBold
+                text: feedback.rightText
+            }
+            AppText {
+                id: wrongMeasure
+                width: parent.width
+                visible: false
+                font.weight: Font.DemiBold
+                text: feedback.wrongText
+            }
         AppText {
             id: feedback
             objectName: "practice-feedback"
+            readonly property string rightText: card.tr("إجابة صحيحة", "Correct", "Bonne réponse")
+            readonly property string wrongText: card.tr("حاول الاستماع مجددًا، ثم انتقل للسؤال التالي.",
+                                                        "Listen again, then continue to the next question.",
+                                                        "Réécoutez, puis passez à la question suivante.")
             visible: !card.finished && card.viewState.answerFeedback !== InteractiveLessonViewState.None
             width: parent.width
             readonly property bool correct: card.viewState.answerFeedback === InteractiveLessonViewState.Right
             color: correct ? Theme.primary : Theme.error
             font.weight: Font.DemiBold
-            text: !visible ? "" : correct ? card.tr("إجابة صحيحة", "Correct", "Bonne réponse")
-                                        : card.tr("حاول الاستماع مجددًا، ثم انتقل للسؤال التالي.",
-                                                  "Listen again, then continue to the next question.",
-                                                  "Réécoutez, puis passez à la question suivante.")
+            text: !visible ? "" : correct ? rightText : wrongText
             Accessible.role: Accessible.AlertMessage
             onTextChanged: if (feedback.text !== "") Qt.callLater(() => Announcer.announce(feedback))
+        }
         }
 
         // Once finished.
@@ -120,10 +157,13 @@ Rectangle {
         PracticeTextButton {
             id: backButton
             objectName: "practice-back"
+            // On the start side in both directions (a column does not
+            // mirror its children's places by itself).
+            anchors.left: parent.left
             visible: card.finished
             text: card.tr("العودة للدرس", "Back to lesson", "Retour à la leçon")
             onClicked: {
-                card.viewState.endQuiz()
+                card.viewState.closeScore()
                 card.closed()
             }
         }

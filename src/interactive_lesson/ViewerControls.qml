@@ -16,7 +16,11 @@ Column {
 
     spacing: 8
 
+    // The practice's feedback, for a host that keeps it in view.
+    readonly property Item feedbackItem: practiceCard.feedbackItem
+
     function focusFullscreenButton() { fullscreenButton.forceActiveFocus(Qt.TabFocusReason) }
+    function endPractice() { practiceCard.leave() }
 
     // Every control is 48 high, so that the row stays level as it wraps.
     Flow {
@@ -30,9 +34,9 @@ Column {
             text: controls.viewState.tr(controls.language, "استمع واختر", "Listen & find", "Écouter et trouver")
             fillColor: Theme.secondaryContainer
             textColor: enabled ? Theme.onSecondaryContainer : Theme.mutedText
-            topPadding: 0
-            bottomPadding: 0
-            implicitHeight: 48
+            topPadding: 8
+            bottomPadding: 8
+            width: Math.min(implicitWidth, parent.width)
             enabled: controls.viewState.canStartQuiz
             onClicked: {
                 controls.viewState.startQuiz()
@@ -67,8 +71,11 @@ Column {
             onClicked: controls.viewState.stopAudio()
         }
     }
+    // While a practice runs its card stands here instead: it keeps one
+    // height, and the page below does not move as the learner answers.
     AppText {
         objectName: "interactive-gesture-hint"
+        visible: !controls.viewState.quizRunning
         width: parent.width
         textStyle: "small"
         color: Theme.onSurfaceVariant

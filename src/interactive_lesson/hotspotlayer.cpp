@@ -109,14 +109,34 @@ void HotspotLayer::applyAppearance()
 
 void HotspotLayer::applyLabels()
 {
-    const QString goTo = ViewerTexts::goToPage(m_language);
-    for (HotspotTarget *target : m_navigations)
-        target->setLabel(goTo);
-    const QString play = ViewerTexts::playRecording(m_language);
+    for (size_t i = 0; i < m_navigations.size(); ++i) {
+        const QString name = m_pageNames.value(m_page.navigationHotspots[qsizetype(i)].targetPageId).toString();
+        m_navigations[i]->setLabel(name.isEmpty() ? ViewerTexts::goToPage(m_language)
+                                                  : ViewerTexts::goToNamedPage(m_language, name));
+    }
+    const QString action = m_answering ? ViewerTexts::chooseAnswer(m_language) : ViewerTexts::playRecording(m_language);
     for (size_t i = 0; i < m_sounds.size(); ++i) {
         const SoundHotspot &hotspot = m_page.hotspots[qsizetype(i)];
-        m_sounds[i]->setLabel(play + u' ' + hotspot.label.value_or(hotspot.id));
+        m_sounds[i]->setLabel(action + u' ' + hotspot.label.value_or(hotspot.id));
     }
+}
+
+void HotspotLayer::setAnswering(bool answering)
+{
+    if (answering == m_answering)
+        return;
+    m_answering = answering;
+    applyLabels();
+    emit answeringChanged();
+}
+
+void HotspotLayer::setPageNames(const QVariantMap &names)
+{
+    if (names == m_pageNames)
+        return;
+    m_pageNames = names;
+    applyLabels();
+    emit pageNamesChanged();
 }
 
 void HotspotLayer::setPageScale(qreal scale)
@@ -183,7 +203,7 @@ void HotspotLayer::setFocusColor(const QColor &color)
     emit appearanceChanged();
 }
 
-HotspotTarget *HotspotLayer::targetAt(const QPointF &point) const
+HotspotTarget *HotspotLayer::targetAt(const QPointF &point, qreal nearInk) const
 {
     const auto hit = [&](HotspotTarget *target) {
         return target->isVisible() && target->contains(point - target->position());
@@ -196,12 +216,26 @@ HotspotTarget *HotspotLayer::targetAt(const QPointF &point) const
         if (hit(*it))
             return *it;
     }
-    return nullptr;
+    // A finger that lands just beside a thin letter still means it: the
+    // nearest traced sound hotspot within reach, later entries first on a
+    // tie.
+    HotspotTarget *nearest = nullptr;
+    qreal nearestDistance = nearInk;
+    for (auto it = m_sounds.rbegin(); it != m_sounds.rend(); ++it) {
+        if (!(*it)->isVisible())
+            continue;
+        const qreal distance = (*it)->distanceToInk(point - (*it)->position(), nearInk);
+        if (distance < nearestDistance || (!nearest && distance <= nearInk)) {
+            nearest = *it;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
 }
 
-bool HotspotLayer::tapAt(const QPointF &point)
+bool HotspotLayer::tapAt(const QPointF &point, qreal nearInk)
 {
-    HotspotTarget *target = targetAt(point);
+    HotspotTarget *target = targetAt(point, nearInk);
     if (!target)
         return false;
     target->tap();
@@ -232,12 +266,13 @@ QQuickItem *HotspotLayer::firstInReadingOrder() const
 
 void HotspotLayer::updateTooltipTarget()
 {
+    // Under the pointer only: with the keyboard the hotspot's name is read
+    // out, and a tip would cover the letters around it.
     QQuickItem *shown = nullptr;
     for (HotspotTarget *target : m_sounds) {
-        if (target->isHovered() || target->hasActiveFocus()) {
+        if (target->isHovered()) {
             shown = target;
-            if (target->isHovered())
-                break;
+            break;
         }
     }
     if (shown == m_tooltipTarget)

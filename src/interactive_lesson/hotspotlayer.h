@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QPointer>
+#include <QVariantMap>
 #include <QQuickItem>
 #include <QtQmlIntegration>
 
@@ -31,10 +32,15 @@ class HotspotLayer : public QQuickItem
     Q_PROPERTY(bool showNavigation READ showsNavigation WRITE setShowNavigation NOTIFY showNavigationChanged)
     Q_PROPERTY(bool showOutlines READ showsOutlines WRITE setShowOutlines NOTIFY appearanceChanged)
     Q_PROPERTY(QString highlightedId READ highlightedId WRITE setHighlightedId NOTIFY appearanceChanged)
+    // During a practice question the letters are answers, and are named so.
+    Q_PROPERTY(bool answering READ isAnswering WRITE setAnswering NOTIFY answeringChanged)
+    // How the lesson names its pages, by page id ("2: With the vowels"), for
+    // the names of the links to them; a link to a page not named here is
+    // just "Go to page".
+    Q_PROPERTY(QVariantMap pageNames READ pageNames WRITE setPageNames NOTIFY pageNamesChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY appearanceChanged)
     Q_PROPERTY(QColor focusColor READ focusColor WRITE setFocusColor NOTIFY appearanceChanged)
-    // The sound hotspot under the pointer or with the keyboard focus, for
-    // the one tooltip of the page.
+    // The sound hotspot under the pointer, for the one tooltip of the page.
     Q_PROPERTY(QQuickItem *tooltipTarget READ tooltipTarget NOTIFY tooltipTargetChanged)
     Q_PROPERTY(int soundCount READ soundCount NOTIFY pageChanged)
 public:
@@ -52,6 +58,10 @@ public:
     void setShowOutlines(bool show);
     QString highlightedId() const { return m_highlightedId; }
     void setHighlightedId(const QString &id);
+    bool isAnswering() const { return m_answering; }
+    void setAnswering(bool answering);
+    QVariantMap pageNames() const { return m_pageNames; }
+    void setPageNames(const QVariantMap &names);
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
     QColor focusColor() const { return m_focusColor; }
@@ -60,10 +70,11 @@ public:
     int soundCount() const { return int(m_sounds.size()); }
 
     // The topmost shown target whose shape holds the point (in this item's
-    // coordinates), or none.
-    HotspotTarget *targetAt(const QPointF &point) const;
+    // coordinates); failing that, the traced sound hotspot whose ink lies
+    // nearest within `nearInk` (outside its holes); or none.
+    HotspotTarget *targetAt(const QPointF &point, qreal nearInk = 0) const;
     // Taps that target, if any; true when one was tapped.
-    bool tapAt(const QPointF &point);
+    bool tapAt(const QPointF &point, qreal nearInk = 0);
     // The pointer rests there (none: it left); the target under it, if any.
     HotspotTarget *hoverAt(std::optional<QPointF> point);
     bool contains(const QPointF &) const override { return false; }
@@ -80,6 +91,8 @@ signals:
     void languageChanged();
     void showNavigationChanged();
     void appearanceChanged();
+    void answeringChanged();
+    void pageNamesChanged();
     void tooltipTargetChanged();
     void soundTapped(int index);
     void navigationTapped(const QString &targetPageId);
@@ -97,6 +110,8 @@ private:
     bool m_showNavigation = true;
     bool m_showOutlines = false;
     QString m_highlightedId;
+    bool m_answering = false;
+    QVariantMap m_pageNames;
     QColor m_color = QColor::fromRgba(0xFF177E79);
     QColor m_focusColor = QColor::fromRgba(0xFF177E79);
     std::vector<HotspotTarget *> m_navigations;

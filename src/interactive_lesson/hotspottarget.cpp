@@ -5,15 +5,28 @@
 #include <QSGFlatColorMaterial>
 #include <QtQuick/private/qquickaccessibleattached_p.h>
 #include <QSGGeometryNode>
+#include <QPainterPathStroker>
+
+#include <algorithm>
+#include <functional>
+#include <limits>
 
 #include <QtGui/private/qtriangulator_p.h>
 
 namespace {
 
-// Tint while highlighted or pressed, outline when shown: the fill and
-// stroke opacities of the theme's primary colour.
+// A traced hotspot that sounds turns its ink this opaque in the colour;
+// an untraced one, and the rectangle behind the ink, get a light tint.
+constexpr qreal inkOpacity = 0.85;
 constexpr qreal tintOpacity = 0.12;
-constexpr qreal outlineOpacity = 0.55;
+constexpr qreal softTintOpacity = 0.16;
+// Outlines and the focus ring: a line over a light halo, which keeps it
+// visible on black ink and on white paper.
+constexpr qreal lineWidth = 2;
+constexpr qreal haloWidth = 6;
+const QColor haloColor = QColor(255, 255, 255, 217);
+// The focus ring stands this far outside the rectangle.
+constexpr qreal focusGap = 3;
 
 QSGGeometryNode *colorNode(QSGGeometry *geometry, const QColor &color)
 {
@@ -47,27 +60,27 @@ QSGGeometry *fillGeometry(const QPainterPath &shape)
     return geometry;
 }
 
-QSGGeometry *outlineGeometry(const QPainterPath &shape, float lineWidth)
+// A line of the given width along a path, as triangles: wide GL lines are
+// not drawn everywhere.
+QSGGeometry *strokeGeometry(const QPainterPath &path, qreal width)
 {
-    const QList<QPolygonF> contours = shape.toSubpathPolygons();
-    int segments = 0;
-    for (const QPolygonF &contour : contours)
-        segments += int(contour.size());
-    auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_Point2D(), segments * 2);
-    geometry->setDrawingMode(QSGGeometry::DrawLines);
-    geometry->setLineWidth(lineWidth);
-    QSGGeometry::Point2D *points = geometry->vertexDataAsPoint2D();
-    int at = 0;
-    for (const QPolygonF &contour : contours) {
-        for (qsizetype i = 0; i < contour.size(); ++i) {
-            // Each contour closes on itself.
-            const QPointF &from = contour[i];
-            const QPointF &to = contour[(i + 1) % contour.size()];
-            points[at++].set(float(from.x()), float(from.y()));
-            points[at++].set(float(to.x()), float(to.y()));
-        }
-    }
-    return geometry;
+    if (path.isEmpty())
+        return fillGeometry(path);
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    stroker.setCapStyle(Qt::RoundCap);
+    QPainterPath stroke = stroker.createStroke(path);
+    stroke.setFillRule(Qt::WindingFill);
+    return fillGeometry(stroke);
+}
+
+QPainterPath roundedRect(const QRectF &rect)
+{
+    QPainterPath path;
+    const qreal radius = std::min({rect.width(), rect.height()}) / 4;
+    path.addRoundedRect(rect, std::min(radius, 12.0), std::min(radius, 12.0));
+    return path;
 }
 
 QColor withOpacity(QColor color, qreal opacity)
@@ -85,12 +98,25 @@ void paintWith(QSGGeometryNode *node, const QColor &color)
     }
 }
 
-// The tint, the outline and the focus ring, each made only while it shows
-// (the tint is kept once made: a tapped hotspot is tapped again).
+// Distance from a point to a segment.
+qreal distanceTo(const QPointF &point, const QPointF &from, const QPointF &to)
+{
+    const QPointF along = to - from;
+    const qreal length2 = QPointF::dotProduct(along, along);
+    const qreal t = length2 > 0 ? std::clamp(QPointF::dotProduct(point - from, along) / length2, 0.0, 1.0) : 0.0;
+    return QLineF(point, from + t * along).length();
+}
+
+// Each layer is made only while it shows (the ink and tint are kept once
+// made: a tapped hotspot is tapped again). Bottom to top: soft tint, ink,
+// outline halo and line, focus halo and ring.
 struct TargetNode : QSGNode
 {
+    QSGGeometryNode *softTint = nullptr;
     QSGGeometryNode *fill = nullptr;
+    QSGGeometryNode *outlineHalo = nullptr;
     QSGGeometryNode *outline = nullptr;
+    QSGGeometryNode *focusHalo = nullptr;
     QSGGeometryNode *focusRing = nullptr;
 
     void drop(QSGGeometryNode *&node)
@@ -100,6 +126,39 @@ struct TargetNode : QSGNode
         removeChildNode(node);
         delete node;
         node = nullptr;
+    }
+    void dropAll()
+    {
+        for (QSGGeometryNode **node : {&softTint, &fill, &outlineHalo, &outline, &focusHalo, &focusRing})
+            drop(*node);
+    }
+    // Makes a layer when wanted and missing, keeps the stacking order, and
+    // drops it when no longer wanted (unless kept).
+    void ensure(QSGGeometryNode *&node, bool wanted, const std::function<QSGGeometry *()> &make, bool keep = false)
+    {
+        if (!wanted) {
+            if (!keep)
+                drop(node);
+            return;
+        }
+        if (node)
+            return;
+        node = colorNode(make(), Qt::transparent);
+        // Stack it below every layer that comes later in the order.
+        QSGGeometryNode *const order[] = {softTint, fill, outlineHalo, outline, focusHalo, focusRing};
+        QSGGeometryNode *below = nullptr;
+        bool passed = false;
+        for (QSGGeometryNode *layer : order) {
+            if (layer == node) {
+                passed = true;
+                continue;
+            }
+            if (passed && layer) {
+                below = layer;
+                break;
+            }
+        }
+        below ? insertChildNodeBefore(node, below) : appendChildNode(node);
     }
 };
 
@@ -215,6 +274,30 @@ bool HotspotTarget::contains(const QPointF &point) const
     return QRectF(0, 0, width(), height()).contains(point) && shape().contains(point);
 }
 
+qreal HotspotTarget::distanceToInk(const QPointF &point, qreal slop) const
+{
+    constexpr qreal far = std::numeric_limits<qreal>::infinity();
+    if (!isTraced() || !(slop > 0) || contains(point))
+        return far;
+    const QRectF bounds(0, 0, width(), height());
+    if (!bounds.adjusted(-slop, -slop, slop, slop).contains(point))
+        return far;
+    const QPainterPath &ink = shape();
+    if (!ink.boundingRect().adjusted(-slop, -slop, slop, slop).contains(point))
+        return far;
+    bool withinContour = false;
+    qreal nearest = slop + 1;
+    for (const QPolygonF &contour : ink.toSubpathPolygons()) {
+        if (contour.containsPoint(point, Qt::WindingFill))
+            withinContour = true;
+        for (qsizetype i = 0; i < contour.size(); ++i)
+            nearest = std::min(nearest, distanceTo(point, contour[i], contour[(i + 1) % contour.size()]));
+    }
+    // Enclosed by one of its contours yet outside the ink: a hole, such as
+    // the counter of a letter, which stays silent.
+    return !withinContour && nearest <= slop ? nearest : far;
+}
+
 void HotspotTarget::setPressed(bool pressed)
 {
     if (pressed == m_pressed)
@@ -288,34 +371,34 @@ QSGNode *HotspotTarget::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
     auto *root = old ? static_cast<TargetNode *>(old) : new TargetNode;
     if (m_nodesDirty) {
-        root->drop(root->fill);
-        root->drop(root->outline);
-        root->drop(root->focusRing);
+        root->dropAll();
         m_nodesDirty = false;
     }
-    const bool tinted = m_highlighted || m_pressed;
-    if (tinted && !root->fill) {
-        root->fill = colorNode(fillGeometry(shape()), Qt::transparent);
-        root->prependChildNode(root->fill);
-    }
+    const bool lit = m_highlighted || m_pressed;
+    // An empty outline list draws nothing at all.
+    const bool traced = isTraced() && !shape().isEmpty();
+    const QRectF rect(0, 0, width(), height());
+
+    root->ensure(root->softTint, lit && traced, [&] { return fillGeometry(roundedRect(rect)); }, true);
+    if (root->softTint)
+        paintWith(root->softTint, lit ? withOpacity(m_color, softTintOpacity) : QColor(Qt::transparent));
+    root->ensure(root->fill, lit, [&] { return fillGeometry(shape()); }, true);
     if (root->fill)
-        paintWith(root->fill, tinted ? withOpacity(m_color, tintOpacity) : QColor(Qt::transparent));
+        paintWith(root->fill, !lit ? QColor(Qt::transparent) : withOpacity(m_color, traced ? inkOpacity : tintOpacity));
 
-    if (!m_showOutline) {
-        root->drop(root->outline);
-    } else if (!root->outline) {
-        root->outline = colorNode(outlineGeometry(shape(), 1), Qt::transparent);
-        root->fill ? root->insertChildNodeAfter(root->outline, root->fill) : root->prependChildNode(root->outline);
-    }
+    root->ensure(root->outlineHalo, m_showOutline, [&] { return strokeGeometry(shape(), haloWidth); });
+    root->ensure(root->outline, m_showOutline, [&] { return strokeGeometry(shape(), lineWidth); });
+    if (root->outlineHalo)
+        paintWith(root->outlineHalo, haloColor);
     if (root->outline)
-        paintWith(root->outline, withOpacity(m_color, outlineOpacity));
+        paintWith(root->outline, m_color);
 
-    if (!hasActiveFocus()) {
-        root->drop(root->focusRing);
-    } else if (!root->focusRing) {
-        root->focusRing = colorNode(outlineGeometry(shape(), 2), Qt::transparent);
-        root->appendChildNode(root->focusRing);
-    }
+    const bool focused = hasActiveFocus();
+    const QRectF around = rect.adjusted(-focusGap, -focusGap, focusGap, focusGap);
+    root->ensure(root->focusHalo, focused, [&] { return strokeGeometry(roundedRect(around), haloWidth); });
+    root->ensure(root->focusRing, focused, [&] { return strokeGeometry(roundedRect(around), lineWidth); });
+    if (root->focusHalo)
+        paintWith(root->focusHalo, haloColor);
     if (root->focusRing)
         paintWith(root->focusRing, m_focusColor);
     return root;

@@ -14,11 +14,17 @@ class QQuickAccessibleAttached;
 // A tappable hotspot over a page, placed by its host at the rectangle's
 // on-screen position and size. Taps count only inside the hotspot's shape
 // (its outlines, else its rectangle) and inside the rectangle; elsewhere
-// they pass to what lies beneath. It tints the shape when highlighted and
-// strokes a 1-pixel outline when asked, through the scene graph; with the
-// keyboard focus it draws the focus ring along the outline, and Enter and
-// Space act as a tap. Screen readers see a button named by its label whose
-// press action taps it.
+// they pass to what lies beneath (the host may still give a tap close to
+// the ink to it, see distanceToInk). Drawn through the scene graph:
+// - highlighted: a traced hotspot turns its ink the colour, over a soft
+//   rounded tint of its rectangle, so that a child sees which letter
+//   sounds; an untraced one gets a light tint of its rectangle;
+// - outlined: a 2-pixel line in the colour along the outline, over a light
+//   halo, so that it shows on black ink and on white paper alike;
+// - with the keyboard focus: the same kind of ring in the focus colour
+//   around the rectangle; Enter and Space act as a tap.
+// Screen readers see a button named by its label whose press action taps
+// it.
 //
 // The shape and its fill are built only when first needed: a page of a
 // thousand hotspots costs nothing until one is touched, tinted or outlined.
@@ -65,6 +71,13 @@ public:
     // The shape in the item's coordinates.
     const QPainterPath &shape() const;
     bool contains(const QPointF &point) const override;
+    // Traced by outlines (not just its rectangle).
+    bool isTraced() const { return m_hitPaths.has_value(); }
+    // How far a point (item coordinates) outside the shape lies from its
+    // ink, when within `slop` and not in one of its holes (the counter of a
+    // letter stays silent); infinity otherwise. Only traced hotspots have
+    // ink to be near.
+    qreal distanceToInk(const QPointF &point, qreal slop) const;
 
     // As a tap of the pointer.
     Q_INVOKABLE void tap() { emit tapped(); }

@@ -229,6 +229,15 @@ void InteractiveLessonViewState::endQuiz()
     emit quizChanged();
 }
 
+void InteractiveLessonViewState::closeScore()
+{
+    if (!m_quiz)
+        return;
+    m_quiz.reset();
+    m_lastAnswerCorrect.reset();
+    emit quizChanged();
+}
+
 void InteractiveLessonViewState::setWindow(QWindow *window)
 {
     if (window == m_window)

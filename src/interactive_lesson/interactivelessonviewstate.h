@@ -114,8 +114,12 @@ public:
     Q_INVOKABLE void listen();
     // To the next question; past the last, the result goes to quizFinished.
     Q_INVOKABLE void nextQuestion();
-    // Ends the practice (early, or from its score card); reports nothing.
+    // Ends a running practice early; reports nothing and forgets the
+    // hotspot last answered.
     Q_INVOKABLE void endQuiz();
+    // Leaves a finished practice's score card; the hotspot last played
+    // stays highlighted.
+    Q_INVOKABLE void closeScore();
     // Presents the page fullscreen: the window first, then the page, with
     // its own zoom fitted afresh. One presentation at a time: a request
     // while one runs joins it.

@@ -10,7 +10,11 @@ QSizeF viewportSize(bool fullscreen, double availableWidth, double availableHeig
     if (fullscreen)
         return {availableWidth, availableHeight};
     const double width = std::isfinite(availableWidth) ? std::clamp(availableWidth, 1.0, lessonMaxWidth) : lessonMaxWidth;
-    return {width, page.height() * width / page.width()};
+    const double natural = page.height() * width / page.width();
+    // NaN (a page without a size) passes through: the host shows nothing.
+    if (!(natural > availableHeight))
+        return {width, natural};
+    return {width, std::max(availableHeight, std::min(natural, lessonMinHeight))};
 }
 
 double pageScale(const QSizeF &viewport, const QSizeF &page)

@@ -3,10 +3,11 @@
 #include "qmlassets.h"
 
 #include <QImageReader>
-#include <QPointer>
 #include <QQuickWindow>
 #include <QSGImageNode>
 #include <QThreadPool>
+
+#include <cmath>
 
 PageImage::PageImage(QQuickItem *parent) : QQuickItem(parent)
 {
@@ -18,17 +19,44 @@ PageImage::~PageImage()
     *m_alive = false;
 }
 
-QImage PageImage::read(const QString &filePath)
+QImage PageImage::read(const QString &filePath, QSize wanted, bool *whole)
 {
     QImageReader reader(filePath);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
-    if (size.isValid() && (size.width() > maxSide || size.height() > maxSide))
-        reader.setScaledSize(size.scaled(maxSide, maxSide, Qt::KeepAspectRatio));
+    bool all = true;
+    if (size.isValid()) {
+        QSize most = size;
+        if (most.width() > maxSide || most.height() > maxSide)
+            most = most.scaled(maxSide, maxSide, Qt::KeepAspectRatio);
+        QSize target = most;
+        if (wanted.isValid() && (wanted.width() < most.width() || wanted.height() < most.height())) {
+            target = most.scaled(wanted.boundedTo(most), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+            all = false;
+        }
+        if (target != size)
+            reader.setScaledSize(target);
+    }
+    if (whole)
+        *whole = all;
     QImage image = reader.read();
     if (image.isNull())
         return {};
     return image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+}
+
+QSize PageImage::wantedSize(QSizeF shown)
+{
+    if (!(shown.width() > 0) || !(shown.height() > 0) || !std::isfinite(shown.width()) || !std::isfinite(shown.height()))
+        return {};
+    // A base of at least 256 on the long side, doubled until it covers
+    // what is shown: few decodes as the zoom moves, never too coarse.
+    const qreal longSide = std::max(shown.width(), shown.height());
+    qreal factor = 1;
+    while (256 * factor < longSide && factor < 1024)
+        factor *= 2;
+    const qreal scale = 256 * factor / longSide;
+    return {int(std::ceil(shown.width() * scale)), int(std::ceil(shown.height() * scale))};
 }
 
 void PageImage::setSource(const QString &source)
@@ -36,39 +64,114 @@ void PageImage::setSource(const QString &source)
     if (source == m_source)
         return;
     m_source = source;
-    const quint64 ticket = ++m_ticket;
+    ++m_ticket;
     m_image = {};
+    m_requested = {};
+    m_whole = false;
     m_textureDirty = true;
     update();
     emit sourceChanged();
+    emit decodedSizeChanged();
 
     const std::shared_ptr<AssetBundle> bundle = QmlAssets::bundle();
     const std::optional<QString> file = bundle && !source.isEmpty() ? bundle->resolve(source) : std::nullopt;
+    m_file = file.value_or(QString());
     if (!file) {
         setStatus(source.isEmpty() ? Status::Null : Status::Error);
         return;
     }
     setStatus(Status::Loading);
-    QThreadPool::globalInstance()->start([this, alive = m_alive, ticket, path = *file] {
-        const QImage image = read(path);
+    decodeIfNeeded();
+}
+
+void PageImage::setZoom(qreal zoom)
+{
+    if (zoom == m_zoom)
+        return;
+    m_zoom = zoom;
+    emit zoomChanged();
+    decodeIfNeeded();
+}
+
+void PageImage::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        decodeIfNeeded();
+}
+
+void PageImage::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemDevicePixelRatioHasChanged || change == ItemSceneChange)
+        decodeIfNeeded();
+}
+
+void PageImage::decodeIfNeeded()
+{
+    if (m_file.isEmpty() || m_status == Status::Error || m_decodeQueued)
+        return;
+    // Once the bindings of this turn have settled: the size and the zoom
+    // usually change together.
+    m_decodeQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_decodeQueued = false;
+            if (m_file.isEmpty() || m_status == Status::Error)
+                return;
+            const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1;
+            const QSize wanted = wantedSize(size() * std::max<qreal>(m_zoom, 1) * ratio);
+            // Nothing shown yet: wait for a size, unless nothing is loaded at all.
+            if (!wanted.isValid() && m_requested.isValid())
+                return;
+            if (m_requested.isValid() && (m_whole || (wanted.width() <= m_requested.width()
+                                                      && wanted.height() <= m_requested.height())))
+                return;
+            decode(wanted);
+        },
+        Qt::QueuedConnection);
+}
+
+void PageImage::decode(QSize wanted)
+{
+    const quint64 ticket = ++m_ticket;
+    // Without a size yet, a first decode at a screen's worth.
+    m_requested = wanted.isValid() ? wanted : QSize(1024, 1024);
+    QThreadPool::globalInstance()->start([this, alive = m_alive, ticket, path = m_file, wanted = m_requested] {
+        bool whole = true;
+        const QImage image = read(path, wanted, &whole);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [this, alive, ticket, image] {
+            [this, alive, ticket, image, whole] {
                 if (*alive)
-                    loaded(ticket, image);
+                    loaded(ticket, image, whole);
             },
             Qt::QueuedConnection);
     });
 }
 
-void PageImage::loaded(quint64 ticket, const QImage &image)
+void PageImage::loaded(quint64 ticket, const QImage &image, bool whole)
 {
     if (ticket != m_ticket)
         return;
+    if (image.isNull()) {
+        m_image = {};
+        m_textureDirty = true;
+        update();
+        emit decodedSizeChanged();
+        setStatus(Status::Error);
+        return;
+    }
+    // The file gave all it has: no finer decode would differ.
+    m_whole = whole;
     m_image = image;
     m_textureDirty = true;
     update();
-    setStatus(image.isNull() ? Status::Error : Status::Ready);
+    emit decodedSizeChanged();
+    setStatus(Status::Ready);
+    // The view may have grown meanwhile.
+    decodeIfNeeded();
 }
 
 void PageImage::setStatus(Status status)

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QQuickItem>
+#include <QSize>
 #include <QtQmlIntegration>
 
 #include <memory>
@@ -9,15 +10,21 @@
 // A page image from the asset bundle, stretched over the item. It is read
 // and decoded on a worker thread; a missing, refused or undecodable file
 // ends in Error without a word on the console, and the host shows its own
-// text instead. Large images are kept at most 4096 pixels on a side and
-// drawn with mipmaps, so that the page stays sharp when zoomed in and
-// smooth when fitted.
+// text instead. It is decoded at the resolution the page is shown at (its
+// size, the zoom of the page and the screen's pixel ratio), in steps of
+// twice, and decoded again, finer, when a zoom needs more pixels; never
+// more than the file has, nor more than 4096 pixels on a side. Drawn with
+// mipmaps, so that it stays smooth when shown smaller.
 class PageImage : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
+    // How much the page is enlarged around the item (the viewport's zoom).
+    Q_PROPERTY(qreal zoom READ zoom WRITE setZoom NOTIFY zoomChanged)
+    // The size the file was decoded at, for tests and measurements.
+    Q_PROPERTY(QSize decodedSize READ decodedSize NOTIFY decodedSizeChanged)
 public:
     enum class Status { Null, Loading, Ready, Error };
     Q_ENUM(Status)
@@ -31,24 +38,47 @@ public:
     // An asset path, as the catalog gives it.
     void setSource(const QString &source);
     Status status() const { return m_status; }
+    qreal zoom() const { return m_zoom; }
+    void setZoom(qreal zoom);
+    QSize decodedSize() const { return m_image.size(); }
 
-    // Reads an image file as the worker does; a null image on failure.
-    static QImage read(const QString &filePath);
+    // Reads an image file as the worker does, at most `wanted` (kept in
+    // proportion; the whole file when invalid) and maxSide; a null image on
+    // failure. `whole`, when given, tells whether that is all the file has.
+    static QImage read(const QString &filePath, QSize wanted = {}, bool *whole = nullptr);
+    // The pixels a page shown at `shown` pixels needs, in steps of twice
+    // from there; an invalid size when nothing is shown yet.
+    static QSize wantedSize(QSizeF shown);
 
 signals:
     void sourceChanged();
     void statusChanged();
+    void zoomChanged();
+    void decodedSizeChanged();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
-    void loaded(quint64 ticket, const QImage &image);
+    // Decodes again when the page is now shown at more pixels than the
+    // last decode gave (and the file has more).
+    void decodeIfNeeded();
+    void decode(QSize wanted);
+    void loaded(quint64 ticket, const QImage &image, bool whole);
     void setStatus(Status status);
 
     QString m_source;
+    QString m_file;
     Status m_status = Status::Null;
+    qreal m_zoom = 1;
     quint64 m_ticket = 0;
+    // Asked of the decode under way or done; the file's whole size was
+    // reached (no finer decode exists).
+    QSize m_requested;
+    bool m_whole = false;
+    bool m_decodeQueued = false;
     QImage m_image; // kept for a scene graph made anew
     bool m_textureDirty = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -29,13 +29,15 @@ void PageTransform::reset()
     apply(1, {});
 }
 
-void PageTransform::zoomAbout(const QPointF &at, qreal factor)
+bool PageTransform::zoomAbout(const QPointF &at, qreal factor)
 {
     if (!std::isfinite(factor) || factor <= 0)
-        return;
+        return false;
     const qreal zoom = std::clamp(m_zoom * factor, minZoom, maxZoom);
     const QPointF content = toContent(at);
+    const qreal zoomBefore = m_zoom;
     apply(zoom, at - content * zoom);
+    return m_zoom != zoomBefore;
 }
 
 void PageTransform::zoomBy(qreal factor)

@@ -40,8 +40,9 @@ public:
     // The whole page fitted in the viewport.
     Q_INVOKABLE void reset();
     // Scales by factor (within the limits), keeping the content under the
-    // viewport point `at` where it is.
-    Q_INVOKABLE void zoomAbout(const QPointF &at, qreal factor);
+    // viewport point `at` where it is; false when the zoom could not change
+    // (already at that limit).
+    Q_INVOKABLE bool zoomAbout(const QPointF &at, qreal factor);
     // Zooms about the viewport's centre.
     Q_INVOKABLE void zoomBy(qreal factor);
     // Moves the page by delta in viewport units; false when it could not

@@ -21,6 +21,20 @@ inline QString goToPage(const QString &language)
               QStringLiteral("Aller à la page"));
 }
 
+// A link to a named page of the lesson: "Go to page 2: With the vowels".
+inline QString goToNamedPage(const QString &language, const QString &page)
+{
+    return tr(language, QStringLiteral("الانتقال إلى الصفحة %1"), QStringLiteral("Go to page %1"),
+              QStringLiteral("Aller à la page %1"))
+        .arg(page);
+}
+
+// A letter during a practice question: tapping it answers.
+inline QString chooseAnswer(const QString &language)
+{
+    return tr(language, QStringLiteral("اختر"), QStringLiteral("Choose"), QStringLiteral("Choisir"));
+}
+
 inline QString playRecording(const QString &language)
 {
     return tr(language, QStringLiteral("تشغيل التسجيل"), QStringLiteral("Play recording"),

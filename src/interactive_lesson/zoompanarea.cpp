@@ -21,6 +21,8 @@ constexpr qreal keyZoomStep = 1.25;
 constexpr qreal keyPanStep = 48;
 // One wheel notch (120 eighths of a degree) zooms by this factor.
 constexpr qreal wheelNotchZoom = 1.2;
+// A tap this close to a letter's ink (screen pixels) counts for it.
+constexpr qreal nearInkReach = 8;
 
 bool fromTouch(const QMouseEvent *event)
 {
@@ -112,7 +114,10 @@ HotspotTarget *ZoomPanArea::targetAt(const QPointF &at) const
 {
     if (!m_hotspots)
         return nullptr;
-    return m_hotspots->targetAt(mapToItem(m_hotspots, at));
+    // The reach beside the ink is in screen pixels, whatever the zoom.
+    const QPointF point = mapToItem(m_hotspots, at);
+    const qreal reach = QLineF(point, mapToItem(m_hotspots, at + QPointF(nearInkReach, 0))).length();
+    return m_hotspots->targetAt(point, reach);
 }
 
 void ZoomPanArea::pressTarget(HotspotTarget *target)
@@ -185,6 +190,11 @@ void ZoomPanArea::mousePressEvent(QMouseEvent *event)
     }
     if (m_gestures)
         m_gestures->pointerDown(mousePointerId);
+    // A click on the page gives it the keyboard too (+, − and 0 then work),
+    // unless the focus is on one of its hotspots already.
+    if (QQuickItem *focused = window() ? window()->activeFocusItem() : nullptr;
+        focused != this && !isAncestorOf(focused))
+        forceActiveFocus(Qt::MouseFocusReason);
     begin(event->position());
     event->accept();
 }
@@ -290,8 +300,9 @@ void ZoomPanArea::wheelEvent(QWheelEvent *event)
     const bool zoom = pixels.isNull() || (event->modifiers() & Qt::ControlModifier);
     if (zoom) {
         const qreal notches = pixels.isNull() ? event->angleDelta().y() / 120.0 : pixels.y() / 40.0;
-        m_transform->zoomAbout(event->position(), std::pow(wheelNotchZoom, notches));
-        event->accept();
+        // A turn that cannot zoom (out on the fitted page, in at the
+        // limit) scrolls the screen around the page instead.
+        event->setAccepted(m_transform->zoomAbout(event->position(), std::pow(wheelNotchZoom, notches)));
         return;
     }
     // A pan that moves nothing (the fitted page) leaves the scroll to the

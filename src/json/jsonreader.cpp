@@ -102,6 +102,19 @@ bool decodeString(const char *quote, std::string &out)
     }
 }
 
+// One past the closing quote of the string literal that opens at `quote`,
+// or null when it does not close before `end`.
+const char *afterStringLiteral(const char *quote, const char *end)
+{
+    for (const char *at = quote + 1; at < end; ++at) {
+        if (*at == '\\')
+            ++at;
+        else if (*at == '"')
+            return at + 1;
+    }
+    return nullptr;
+}
+
 std::string_view trimmedToken(std::string_view token)
 {
     while (!token.empty()) {
@@ -575,13 +588,25 @@ void JsonReader::walkDocument()
     const std::string_view token = check(m_document.raw_json_token());
     simdjson::error_code error = simdjson::SUCCESS;
     switch (type) {
-    case od::json_type::string:
+    case od::json_type::string: {
         error = m_document.get_string().error();
         if (error == simdjson::STRING_ERROR && *token.data() == '"') {
             decodeLenient(token.data());
             error = simdjson::SUCCESS;
         }
+        // The parser stops at the closing quote: what follows it must be
+        // only whitespace (`""x` is not JSON).
+        if (!error) {
+            const char *end = m_json.data() + m_json.size();
+            if (const char *rest = afterStringLiteral(token.data(), end)) {
+                while (rest < end && (*rest == ' ' || *rest == '\t' || *rest == '\n' || *rest == '\r'))
+                    ++rest;
+                if (rest < end)
+                    throw JsonSyntaxFailure{simdjson::TRAILING_CONTENT, rest};
+            }
+        }
         break;
+    }
     case od::json_type::boolean:
         error = m_document.get_bool().error();
         break;

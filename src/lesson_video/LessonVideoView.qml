@@ -15,6 +15,12 @@ Column {
     property string language: "ar"
     // What lies around the frame, for its rounded corners.
     property color surroundColor: Theme.scaffoldBackground
+    // A host that shows the title itself turns it off here.
+    property bool showsTitle: true
+    // The height the view is seen in (the window's when not given), and
+    // the room below the frame's top in it.
+    property real visibleHeight: view.Window.height || 800
+    property real frameRoom: Infinity
     readonly property LessonVideoViewState viewState: videoState
     // The fullscreen page, made at its first use: a view opens faster
     // without it.
@@ -42,6 +48,7 @@ Column {
     }
 
     AppText {
+        visible: view.showsTitle
         width: parent.width
         textStyle: "titleMedium"
         text: view.video.titleIn(view.language)
@@ -52,15 +59,28 @@ Column {
         id: frame
         objectName: "lesson-video-frame"
         width: parent.width
-        height: videoState.frameHeight(width, videoState.aspectRatio, view.Window.height || 800)
+        height: videoState.frameHeight(width, videoState.aspectRatio, view.visibleHeight, view.frameRoom)
         radius: 14
         color: "black"
 
+        RoundedCorners {
+            z: 1
+            anchors.fill: parent
+            radius: frame.radius
+            surroundColor: view.surroundColor
+        }
+    }
+
+    // The picture with its controls, or the error with its retry: moved
+    // onto the fullscreen page while it shows (one surface, one render
+    // context per player), so that an error there shows there too.
+    Item {
+        id: stage
+        parent: view.fullscreenShown ? view.fullscreenPage.contentItem : frame
+        anchors.fill: parent
+
         VideoArea {
             id: area
-            // Moved onto the fullscreen page while it shows: one surface,
-            // one render context per player.
-            parent: view.fullscreenShown ? view.fullscreenPage.contentItem : frame
             anchors.fill: parent
             visible: videoState.error === ""
             viewState: videoState
@@ -79,7 +99,7 @@ Column {
 
             AppText {
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: Math.min(implicitWidth, frame.width - 32)
+                width: Math.min(implicitWidth, stage.width - 32)
                 horizontalAlignment: Text.AlignHCenter
                 textStyle: "bodyLarge"
                 color: "white"
@@ -111,12 +131,6 @@ Column {
                 onClicked: videoState.open()
             }
         }
-
-        RoundedCorners {
-            anchors.fill: parent
-            radius: frame.radius
-            surroundColor: view.surroundColor
-        }
     }
 
     Row {
@@ -143,6 +157,7 @@ Column {
         id: fullscreenLoader
         active: false
         sourceComponent: VideoFullscreenPage {
+            title: view.video.titleIn(view.language)
             onAboutToShow: view.fullscreenShown = true
             onAboutToHide: view.fullscreenShown = false
             onOpened: {

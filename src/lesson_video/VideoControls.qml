@@ -9,7 +9,10 @@ import Tarvela.Widgets
 
 // The player's bar: play or pause, the position and the seek bar, sound
 // and volume, the playback speed and fullscreen. Laid out left to right
-// in every language, like the picture it controls.
+// in every language, like the picture it controls. On a narrow frame the
+// seek bar takes a row of its own above the buttons, and the volume folds
+// into the sound button (Up and Down on it change the volume), so that
+// the seek bar stays long enough to aim at and nothing overlaps.
 FocusScope {
     id: controls
     required property LessonVideoViewState viewState
@@ -19,8 +22,9 @@ FocusScope {
     signal fullscreenToggled()
 
     readonly property var speeds: [0.75, 1, 1.25, 1.5]
+    readonly property bool narrow: width < 520
 
-    implicitHeight: 56
+    implicitHeight: narrow ? 96 : 56
 
     function tr(ar, en, fr) { return controls.viewState.tr(controls.language, ar, en, fr) }
     function speedText(speed) {
@@ -36,14 +40,19 @@ FocusScope {
         }
     }
 
-    RowLayout {
+    // Children in the keyboard's order, placed by row and column.
+    GridLayout {
         anchors.fill: parent
         anchors.leftMargin: 8
         anchors.rightMargin: 8
-        spacing: 4
+        anchors.topMargin: controls.narrow ? 4 : 0
+        rowSpacing: 0
+        columnSpacing: 4
 
         IconButton {
             objectName: "video-play"
+            Layout.row: controls.narrow ? 1 : 0
+            Layout.column: 0
             iconName: controls.player.paused ? "play_arrow" : "pause"
             tooltip: controls.player.paused ? controls.tr("تشغيل", "Play", "Lecture")
                                             : controls.tr("إيقاف مؤقت", "Pause", "Pause")
@@ -54,6 +63,10 @@ FocusScope {
         }
         Text {
             objectName: "video-time"
+            Layout.row: controls.narrow ? 1 : 0
+            Layout.column: 1
+            // Narrow, it takes the space the seek bar left in this row.
+            Layout.fillWidth: controls.narrow
             color: "white"
             font.pixelSize: 13
             text: controls.viewState.clockText(controls.player.position) + " / "
@@ -64,20 +77,42 @@ FocusScope {
         Slider {
             id: seek
             objectName: "video-seek"
+            Layout.row: 0
+            Layout.column: controls.narrow ? 0 : 2
+            Layout.columnSpan: controls.narrow ? 6 : 1
             Layout.fillWidth: true
+            Layout.minimumWidth: 120
             from: 0
             to: Math.max(controls.player.duration, 0.001)
-            value: controls.player.position
-            stepSize: 5
+            // No step: a slider with one rounds every click to it, and a
+            // video of 4 s would only ever seek to its start or its end.
+            // The arrow keys and screen readers move 5 s through the player.
+            stepSize: 0
             focusPolicy: Qt.StrongFocus
             Material.accent: "white"
             onMoved: controls.player.seekTo(value)
+            Keys.onLeftPressed: controls.player.seekBy(-5)
+            Keys.onRightPressed: controls.player.seekBy(5)
+            Accessible.onDecreaseAction: controls.player.seekBy(-5)
+            Accessible.onIncreaseAction: controls.player.seekBy(5)
+            // Follows the player, except while the learner holds the handle.
+            Binding on value {
+                value: controls.player.position
+                when: !seek.pressed
+                restoreMode: Binding.RestoreNone
+            }
             Accessible.name: controls.tr("موضع التشغيل", "Position", "Position")
             FocusRing { control: seek; controlRadius: 4; ringColor: Theme.focusRingOnDark }
         }
         IconButton {
+            id: mute
             objectName: "video-mute"
+            Layout.row: controls.narrow ? 1 : 0
+            Layout.column: controls.narrow ? 3 : 3
             readonly property bool silent: controls.player.muted || controls.player.volume === 0
+            Accessible.description: controls.narrow ? controls.tr("مستوى الصوت", "Volume", "Volume") + " " + Math.round(controls.player.volume) + "%" : ""
+            Keys.onUpPressed: if (controls.narrow) controls.player.volume = Math.min(100, controls.player.volume + 10)
+            Keys.onDownPressed: if (controls.narrow) controls.player.volume = Math.max(0, controls.player.volume - 10)
             iconName: silent ? "volume_off" : "volume_up"
             tooltip: controls.player.muted ? controls.tr("إلغاء كتم الصوت", "Unmute", "Réactiver le son")
                                            : controls.tr("كتم الصوت", "Mute", "Couper le son")
@@ -89,6 +124,9 @@ FocusScope {
         Slider {
             id: volume
             objectName: "video-volume"
+            visible: !controls.narrow
+            Layout.row: 0
+            Layout.column: 4
             Layout.preferredWidth: 88
             from: 0
             to: 100
@@ -103,6 +141,8 @@ FocusScope {
         Button {
             id: speed
             objectName: "video-speed"
+            Layout.row: controls.narrow ? 1 : 0
+            Layout.column: controls.narrow ? 4 : 5
             flat: true
             focusPolicy: Qt.StrongFocus
             text: controls.speedText(controls.player.speed)
@@ -114,7 +154,7 @@ FocusScope {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }
-            ToolTip.visible: hovered || visualFocus
+            ToolTip.visible: hovered
             ToolTip.delay: 500
             ToolTip.text: controls.tr("سرعة التشغيل", "Playback speed", "Vitesse de lecture")
             Accessible.name: ToolTip.text + " " + text
@@ -158,6 +198,8 @@ FocusScope {
         }
         IconButton {
             objectName: "video-fullscreen"
+            Layout.row: controls.narrow ? 1 : 0
+            Layout.column: controls.narrow ? 5 : 6
             iconName: controls.fullscreen ? "fullscreen_exit" : "fullscreen"
             tooltip: Strings.call(controls.language, controls.fullscreen ? "exitFullscreen" : "enterFullscreen")
             iconColor: "white"

@@ -6,6 +6,7 @@ import QtQuick.Controls
 // controls' fullscreen button and the view going away.
 Popup {
     id: page
+    property string title
 
     objectName: "lesson-video-fullscreen"
     parent: Overlay.overlay
@@ -18,4 +19,8 @@ Popup {
     focus: true
     closePolicy: Popup.CloseOnEscape
     background: Rectangle { color: "black" }
+    contentItem: Item {
+        Accessible.role: Accessible.Dialog
+        Accessible.name: page.title
+    }
 }

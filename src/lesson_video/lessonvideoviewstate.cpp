@@ -97,9 +97,9 @@ void LessonVideoViewState::fullscreenClosed()
     exitLessonFullscreen(window);
 }
 
-double LessonVideoViewState::frameHeight(double width, double aspectRatio, double windowHeight)
+double LessonVideoViewState::frameHeight(double width, double aspectRatio, double visibleHeight, double room)
 {
-    return VideoRules::frameHeight(width, aspectRatio, windowHeight);
+    return VideoRules::frameHeight(width, aspectRatio, visibleHeight, room);
 }
 
 QString LessonVideoViewState::clockText(double seconds)
@@ -122,8 +122,9 @@ QString LessonVideoViewState::tr(const QString &language, const QString &ar, con
 
 void LessonVideoViewState::setVideo(const LessonVideo &video)
 {
-    // The view's placeholder before it is given its video opens nothing.
-    const bool placeholder = video.id.isEmpty() && m_generation == 0;
+    // The view's placeholder before it is given its video opens nothing; a
+    // real video opens whatever its id (ids may be empty).
+    const bool placeholder = video.id.isEmpty() && video.asset.isEmpty() && video.title.isEmpty() && m_generation == 0;
     const bool another = video.asset != m_video.asset || m_generation == 0;
     m_video = video;
     emit videoChanged();

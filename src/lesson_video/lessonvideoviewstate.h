@@ -90,8 +90,9 @@ public:
     // Texts of the view and its controls: French for "fr", English for
     // "en", Arabic otherwise. The language is passed so bindings follow it.
     Q_INVOKABLE static QString tr(const QString &language, const QString &ar, const QString &en, const QString &fr);
-    // The frame's height (the ratio is passed so bindings follow it).
-    Q_INVOKABLE static double frameHeight(double width, double aspectRatio, double windowHeight);
+    // The frame's height (the ratio is passed so bindings follow it); see
+    // VideoRules::frameHeight.
+    Q_INVOKABLE static double frameHeight(double width, double aspectRatio, double visibleHeight, double room);
     // "m:ss", or "h:mm:ss" from an hour on.
     Q_INVOKABLE static QString clockText(double seconds);
 

@@ -29,6 +29,10 @@ enum PropertyId : uint64_t {
     PictureProperty,
 };
 
+// A position this close to the duration is the end: the last frame of a
+// file starts a little before it.
+constexpr double endTolerance = 0.25;
+
 // Waits for released cores' threads away from the UI thread.
 QThreadPool &coreReaper()
 {
@@ -174,7 +178,9 @@ void MpvVideoPlayer::togglePlay()
 {
     if (!m_paused)
         return pause();
-    if (m_atEnd)
+    // At the end, whether played there or sought there (mpv then stays on
+    // the last frame without saying it reached the end), play starts over.
+    if (m_atEnd || (m_duration > 0 && m_position >= m_duration - endTolerance))
         seekTo(0);
     play();
 }

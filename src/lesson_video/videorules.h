@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 // The rules of the lesson video view that need no player.
@@ -19,10 +20,15 @@ inline std::optional<QString> mediaUri(const QString &assetPath)
 }
 
 // The frame's height for its width: the video's proportions, at most 0.72
-// of the window's height.
-inline double frameHeight(double width, double aspectRatio, double windowHeight)
+// of the height the view is seen in, and no more than the room left below
+// the frame's top there (so that the frame and its controls show whole),
+// though never squeezed under minFrameHeight by that room.
+inline constexpr double minFrameHeight = 180;
+inline double frameHeight(double width, double aspectRatio, double visibleHeight,
+                          double room = std::numeric_limits<double>::infinity())
 {
-    return std::min(width / aspectRatio, 0.72 * windowHeight);
+    const double natural = std::min(width / aspectRatio, 0.72 * visibleHeight);
+    return std::min(natural, std::max(room, std::min(natural, minFrameHeight)));
 }
 
 inline constexpr double defaultAspectRatio = 16.0 / 9.0;

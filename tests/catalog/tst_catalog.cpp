@@ -253,6 +253,9 @@ void TestCatalog::syntaxErrors_data()
     QTest::newRow("unclosed string") << QByteArray(R"({"x":"abc})") << "byte 5)";
     QTest::newRow("trailing value") << QByteArray(R"({"sections":[]} {})") << "byte 16)";
     QTest::newRow("top level unfinished array") << QByteArray("[1,") << "";
+    // A lone string with something after it is not JSON, not a string.
+    QTest::newRow("top level string then text") << QByteArray(R"(""x)") << "byte 2)";
+    QTest::newRow("top level string, escaped quote, then text") << QByteArray(R"("a\"b" 1)") << "byte 7)";
     // A decoder reads the whole text first: bad JSON beats any type error,
     // wherever it is.
     QTest::newRow("after a type error") << QByteArray(R"({"sections":[{"id":1}],"z":[true false]})") << "";

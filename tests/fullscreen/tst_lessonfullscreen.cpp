@@ -64,6 +64,11 @@ private slots:
         exitLessonFullscreen(&window);
         QTRY_VERIFY(!(window.windowStates() & Qt::WindowFullScreen));
         QCOMPARE(window.windowStates(), before);
+        // A second exit has nothing to come back from: still maximised.
+        bool completed = false;
+        exitLessonFullscreen(&window, [&] { completed = true; });
+        QTRY_VERIFY(completed);
+        QCOMPARE(window.windowStates(), before);
     }
 };
 

@@ -24,14 +24,14 @@ QByteArray lessonsCatalog(int n)
 const char *const kPagesCatalog = R"({"sections": [
   {"id": "one", "title": {"en": "One", "fr": "Un"},
    "lessons": [
-     {"id": "a", "pages": [
+     {"id": "a", "title": {"en": "Letters", "fr": "Lettres"}, "pages": [
         {"id": "p1", "title": {"en": "Page one", "fr": "Page un"}, "width": 1, "height": 1, "image": "a.png"},
         {"id": "dup", "title": {"en": "First of two"}, "width": 1, "height": 1, "image": "b.png"}]},
      {"id": "b"}]},
   {"id": "empty", "title": {"en": "Empty"}},
   {"id": "two", "title": {"en": "Two"},
    "lessons": [
-     {"id": "c", "pages": [
+     {"id": "c", "title": {"en": "Words", "fr": "Mots"}, "pages": [
         {"id": "p2", "title": {"en": "Page two", "fr": "Page deux"}, "width": 1, "height": 1, "image": "c.png"},
         {"id": "dup", "title": {"en": "Second of two"}, "width": 1, "height": 1, "image": "d.png"}]},
      {"id": "d"}, {"id": "e"}]}
@@ -126,16 +126,22 @@ private slots:
             QStringList out;
             for (const QVariant &row : rowsOf(summary.model.practiceResults())) {
                 const QVariantMap r = row.toMap();
-                out << u"%1|%2|%3/%4"_s.arg(r.value(u"pageId"_s).toString(), r.value(u"title"_s).toString())
+                out << u"%1|%2|%3|%4/%5"_s
+                           .arg(r.value(u"pageId"_s).toString(), r.value(u"title"_s).toString(),
+                                r.value(u"lessonTitle"_s).toString())
                            .arg(r.value(u"correct"_s).toInt())
                            .arg(r.value(u"total"_s).toInt());
             }
             return out;
         };
-        QCOMPARE(rows(), (QStringList{u"p2|Page two|4/4"_s, u"p1|Page one|3/5"_s, u"dup|Second of two|2/2"_s}));
+        // Each row names the lesson of its page: the page that stands for a
+        // shared id brings its own lesson.
+        QCOMPARE(rows(), (QStringList{u"p2|Page two|Words|4/4"_s, u"p1|Page one|Letters|3/5"_s,
+                                      u"dup|Second of two|Words|2/2"_s}));
 
         summary.store->setLanguage(u"fr"_s);
-        QCOMPARE(rows(), (QStringList{u"p2|Page deux|4/4"_s, u"p1|Page un|3/5"_s, u"dup|Second of two|2/2"_s}));
+        QCOMPARE(rows(), (QStringList{u"p2|Page deux|Mots|4/4"_s, u"p1|Page un|Lettres|3/5"_s,
+                                      u"dup|Second of two|Mots|2/2"_s}));
     }
 
     void onlyStrayResultsGiveNoRows()

@@ -427,7 +427,7 @@ private slots:
                                           << QStringList{u"p2 Page two 1/4"_s, u"p1 Page one 2/2"_s};
         QTest::newRow("score refused by the store") << u"quiz:p1:3:2"_s << QStringList()
                                                     << QStringList{u"p2 Page two 1/4"_s, u"p1 Page one 2/2"_s};
-        QTest::newRow("language") << u"language:fr"_s << QStringList{u"changed 0-1 title"_s}
+        QTest::newRow("language") << u"language:fr"_s << QStringList{u"changed 0-1 lessonTitle,title"_s}
                                   << QStringList{u"p2 Page deux 1/4"_s, u"p1 Page un 2/2"_s};
         QTest::newRow("completion") << u"complete:l1"_s << QStringList()
                                     << QStringList{u"p2 Page two 1/4"_s, u"p1 Page one 2/2"_s};

@@ -5,6 +5,9 @@
 #include <QSGRendererInterface>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Outlines;
 using Rule = HitPath::FillRule;
 
@@ -26,11 +29,42 @@ HotspotTarget *ringTarget(QQuickView &view)
     return target;
 }
 
+const QColor kAccent = QColor::fromRgba(0xFF177E79);
+
+QColor pixel(QQuickView &view, int x, int y)
+{
+    return view.grabWindow().pixelColor(x, y);
+}
+
+double luminance(const QColor &color)
+{
+    const auto channel = [](double value) {
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The strongest contrast against the ground within two pixels across x.
+double bestContrastAround(const QImage &shot, int x, int y, const QColor &ground)
+{
+    double best = 1;
+    for (int dx = -2; dx <= 2; ++dx)
+        best = std::max(best, contrast(shot.pixelColor(x + dx, y), ground));
+    return best;
+}
+
 } // namespace
 
 // What the scene graph draws for a target, read back from an OpenGL window
-// under a virtual display: the tint fills the shape and leaves its holes,
-// the outline runs along its edge.
+// under a virtual display: the highlight fills the shape and leaves its
+// holes, the outline runs along its edges, the focus ring around the
+// rectangle, each visible on ink and paper.
 class TestHotspotRender : public QObject
 {
     Q_OBJECT
@@ -42,65 +76,91 @@ private slots:
         QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     }
 
-    void tintAndOutline()
+    // Highlighted, a traced hotspot turns its ink plainly the colour (not a
+    // faint tint: at least 60 of 255 in one channel away from the ink),
+    // over a light tint of its rectangle that leaves the paper light.
+    void highlightTurnsTheInkTheColour()
     {
-        QQuickView view;
-        HotspotTarget *target = ringTarget(view);
-        target->setColor(Qt::black);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-
-        const auto pixel = [&view](int x, int y) { return view.grabWindow().pixelColor(x, y); };
-        // Nothing shows until highlighted.
-        QCOMPARE(pixel(40, 40), QColor(Qt::white));
-
-        target->setHighlighted(true);
-        QTRY_VERIFY(pixel(40, 40) != QColor(Qt::white));
-        QCOMPARE(pixel(100, 100), QColor(Qt::white)); // the hole
-        QCOMPARE(pixel(10, 10), QColor(Qt::white));   // beside the target
-
-        target->setHighlighted(false);
-        target->setShowOutline(true);
-        QTRY_VERIFY(pixel(40, 40) == QColor(Qt::white));
-        // In the window: the outer edge at x = 20, the hole from 60 to 140.
-        const QImage shot = view.grabWindow();
-        const auto darkAround = [&shot](int x, int y) {
-            for (int dx = -1; dx <= 1; ++dx)
-                if (shot.pixelColor(x + dx, y).lightness() < 200)
-                    return true;
-            return false;
-        };
-        QVERIFY(darkAround(20, 100));
-        QVERIFY(darkAround(60, 100));
-        QVERIFY(!darkAround(40, 100));
-        QVERIFY(!darkAround(100, 100));
+        const QColor ink(28, 27, 26);
+        for (const QColor &ground : {ink, QColor(Qt::white)}) {
+            QQuickView view;
+            HotspotTarget *target = ringTarget(view);
+            view.setColor(ground);
+            target->setColor(kAccent);
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            QCOMPARE(pixel(view, 40, 40), ground);
+            target->setHighlighted(true);
+            QTRY_VERIFY(pixel(view, 40, 40) != ground);
+            const QColor lit = pixel(view, 40, 40);
+            const int away = std::max({std::abs(lit.red() - ground.red()), std::abs(lit.green() - ground.green()),
+                                       std::abs(lit.blue() - ground.blue())});
+            QVERIFY2(away >= 60, qPrintable(lit.name()));
+            // Most of the colour: the shape reads as the accent.
+            QVERIFY2(std::abs(lit.green() - kAccent.green()) < 40, qPrintable(lit.name()));
+            // The hole gets only the soft tint of the rectangle; beside the
+            // target nothing changes.
+            const QColor hole = pixel(view, 100, 100);
+            QVERIFY(hole != ground);
+            if (ground == QColor(Qt::white))
+                QVERIFY2(hole.lightness() > 200, qPrintable(hole.name()));
+            QCOMPARE(pixel(view, 10, 10), ground);
+        }
     }
 
-    // With the keyboard focus the ring follows the outline, around the hole
-    // too, in the focus colour; it goes with the focus.
-    void focusRingFollowsTheOutline()
+    // An untraced hotspot keeps the light tint over its rectangle.
+    void untracedHotspotGetsALightTint()
     {
         QQuickView view;
         HotspotTarget *target = ringTarget(view);
-        target->setFocusColor(Qt::red);
+        target->setHitPaths(std::nullopt);
+        target->setColor(kAccent);
+        target->setHighlighted(true);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        const auto redAround = [&view](int x, int y) {
+        QTRY_VERIFY(pixel(view, 100, 100) != QColor(Qt::white));
+        QVERIFY(pixel(view, 100, 100).lightness() > 200);
+    }
+
+    // The outline is a line along the shape's edges (around the hole too)
+    // that stands out at 3:1 or more on black ink and on white paper.
+    void outlineShowsOnInkAndPaper()
+    {
+        for (const QColor &ground : {QColor(28, 27, 26), QColor(Qt::white)}) {
+            QQuickView view;
+            HotspotTarget *target = ringTarget(view);
+            view.setColor(ground);
+            target->setColor(kAccent);
+            target->setShowOutline(true);
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            QTRY_VERIFY(bestContrastAround(view.grabWindow(), 20, 100, ground) >= 3.0);
             const QImage shot = view.grabWindow();
-            for (int dx = -1; dx <= 1; ++dx) {
-                const QColor color = shot.pixelColor(x + dx, y);
-                if (color.red() > 200 && color.green() < 100)
-                    return true;
-            }
-            return false;
-        };
-        QVERIFY(!redAround(20, 100));
-        target->forceActiveFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(redAround(20, 100));
-        QVERIFY(redAround(60, 100)); // the hole's edge
-        QVERIFY(!redAround(40, 100));
-        target->setFocus(false);
-        QTRY_VERIFY(!redAround(20, 100));
+            QVERIFY(bestContrastAround(shot, 60, 100, ground) >= 3.0); // the hole's edge
+            QCOMPARE(shot.pixelColor(40, 100), ground);
+            QCOMPARE(shot.pixelColor(100, 100), ground);
+        }
+    }
+
+    // With the keyboard focus a ring in the focus colour stands around the
+    // rectangle, visible on ink and paper alike; it goes with the focus.
+    void focusRingAroundTheRectangle()
+    {
+        for (const QColor &ground : {QColor(28, 27, 26), QColor(Qt::white)}) {
+            QQuickView view;
+            HotspotTarget *target = ringTarget(view);
+            view.setColor(ground);
+            target->setFocusColor(kAccent);
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            QCOMPARE(bestContrastAround(view.grabWindow(), 17, 100, ground), 1.0);
+            target->forceActiveFocus(Qt::TabFocusReason);
+            // 3 pixels outside the rectangle's edge at x = 20.
+            QTRY_VERIFY(bestContrastAround(view.grabWindow(), 17, 100, ground) >= 3.0);
+            QCOMPARE(view.grabWindow().pixelColor(100, 100), ground);
+            target->setFocus(false);
+            QTRY_COMPARE(bestContrastAround(view.grabWindow(), 17, 100, ground), 1.0);
+        }
     }
 
     // An empty outline list draws nothing, lit or outlined, and does not

@@ -167,6 +167,9 @@ void TestPageFullscreen::controlsTakeAtMostFourTenths()
     const qreal body = 700 - 56;
     QVERIFY2(controls->height() <= 0.4 * body + 0.5, qPrintable(QString::number(controls->height())));
     QVERIFY(controls->height() > 0);
+    // No height lost between the bar, the controls and the page.
+    QCOMPARE(controls->y(), 56.0);
+    QCOMPARE(page->y(), controls->y() + controls->height());
     // The page fills the rest, its height filled and bands at the sides.
     QCOMPARE(page->y() + page->height(), 700.0);
     QQuickItem *area = inside("interactive-fullscreen-viewport");

@@ -28,9 +28,20 @@ private slots:
         QTest::newRow("lesson, clamped to 980") << false << 1200.0 << 700.0 << QSizeF(600, 300) << QSizeF(980, 490) << 980.0 / 600;
         QTest::newRow("lesson, narrower than 980") << false << 500.0 << 700.0 << QSizeF(100, 140) << QSizeF(500, 700) << 5.0;
         QTest::newRow("lesson, unbounded") << false << unbounded << 700.0 << QSizeF(490, 245) << QSizeF(980, 490) << 2.0;
+        // A portrait page on a laptop: the box keeps the width rule, takes
+        // the height left, and the page is fitted inside it, whole.
+        QTest::newRow("lesson, portrait capped by the height") << false << 1100.0 << 560.0 << QSizeF(760, 1000)
+                                                               << QSizeF(980, 560) << 0.56;
+        QTest::newRow("lesson, landscape under the height") << false << 736.0 << 560.0 << QSizeF(1000, 500)
+                                                            << QSizeF(736, 368) << 0.736;
+        QTest::newRow("lesson, tiny window keeps a usable page") << false << 352.0 << 40.0 << QSizeF(760, 1000)
+                                                                 << QSizeF(352, 160) << 0.16;
+        QTest::newRow("lesson, short page in a tiny window") << false << 400.0 << 40.0 << QSizeF(1000, 100)
+                                                             << QSizeF(400, 40) << 0.4;
         QTest::newRow("lesson, no width at all") << false << 0.0 << 700.0 << QSizeF(10, 20) << QSizeF(1, 2) << 0.1;
         QTest::newRow("fullscreen, wide band") << true << 1000.0 << 150.0 << QSizeF(600, 300) << QSizeF(1000, 150) << 0.5;
         QTest::newRow("fullscreen, tall") << true << 400.0 << 900.0 << QSizeF(200, 100) << QSizeF(400, 900) << 2.0;
+        QTest::newRow("fullscreen, portrait page") << true << 1280.0 << 700.0 << QSizeF(760, 1000) << QSizeF(1280, 700) << 0.7;
     }
     void viewport()
     {

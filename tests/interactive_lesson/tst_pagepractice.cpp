@@ -4,6 +4,7 @@
 #include "viewerharness.h"
 
 #include <QSignalSpy>
+#include <QtQuickTest/quicktest.h>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -84,7 +85,12 @@ private:
     QString listen();
     void start() { m_viewer.click(m_viewer.child("interactive-listen-and-find")); }
     QString text(const char *objectName) const { return m_viewer.child(objectName)->property("text").toString(); }
-    bool shown(const char *objectName) const { return m_viewer.child(objectName)->isVisible(); }
+    // Shown to the learner: some controls keep their place while hidden.
+    bool shown(const char *objectName) const
+    {
+        QQuickItem *item = m_viewer.child(objectName);
+        return item->isVisible() && item->opacity() > 0 && item->isEnabled();
+    }
 
     TestBundle m_bundle;
     ViewerHarness m_viewer;
@@ -121,6 +127,10 @@ void TestPagePractice::wholePracticeScoresAndReportsOnce()
         qsizetype right = -1, wrong = -1;
         for (qsizetype i = 0; i < page.hotspots.size(); ++i)
             (page.hotspots[i].audio == target ? right : wrong) = i;
+        // Answering moves nothing: the card keeps its height, the page its place.
+        QQuickTest::qWaitForPolish(m_viewer.window());
+        const qreal cardHeight = m_viewer.child("practice-card")->height();
+        const QPointF pageAt = m_viewer.area()->mapToScene(QPointF());
         if (question == 1) {
             // A wrong answer first: the right one afterwards changes nothing.
             QCOMPARE(m_viewer.tapResult(middleOf(page.hotspots[wrong])), u"sound:"_s + page.hotspots[wrong].id);
@@ -132,6 +142,9 @@ void TestPagePractice::wholePracticeScoresAndReportsOnce()
         QCOMPARE(state()->answerFeedback(), question == 1 ? Feedback::Wrong : Feedback::Right);
         if (question != 1)
             QCOMPARE(text("practice-feedback"), u"Correct"_s);
+        QQuickTest::qWaitForPolish(m_viewer.window());
+        QCOMPARE(m_viewer.child("practice-card")->height(), cardHeight);
+        QCOMPARE(m_viewer.area()->mapToScene(QPointF()), pageAt);
         // Answering plays nothing and highlights nothing.
         for (int i = 0; i < m_viewer.layer()->soundCount(); ++i)
             QVERIFY(!m_viewer.layer()->soundTarget(i)->isHighlighted());

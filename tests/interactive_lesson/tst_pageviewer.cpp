@@ -102,6 +102,7 @@ private slots:
     void brokenPageImageShowsTextAndKeepsHotspots_data();
     void brokenPageImageShowsTextAndKeepsHotspots();
     void outlineToggleReachesEveryHotspot();
+    void pageImageDecodedForTheZoom();
     void hoverShowsTheTooltipOnSoundsOnly();
     void anotherPageForTheSameViewerStartsAfresh();
     void disposalMidPlaybackIsQuiet();
@@ -157,6 +158,19 @@ void TestPageViewer::tapGoesToTheTopmostShape_data()
     QTest::newRow("zoomed: filled") << QPointF(290, 70) << true << u"sound:filled"_s;
     QTest::newRow("zoomed: navigation") << QPointF(200, 140) << true << u"nav:p3"_s;
     QTest::newRow("zoomed: nothing") << QPointF(250, 120) << true << QString();
+    // Within 8 screen pixels of a traced letter's ink, where no hotspot
+    // holds the point, the tap is that letter's.
+    QTest::newRow("near ink: beside the ring") << QPointF(176, 50) << false << u"sound:ring"_s;
+    QTest::newRow("near ink: too far") << QPointF(171, 50) << false << QString();
+    QTest::newRow("near ink: in the counter stays silent") << QPointF(197, 50) << false << QString();
+    QTest::newRow("near ink: between two letters, nearer the left") << QPointF(324, 30) << false << u"sound:filled"_s;
+    QTest::newRow("near ink: between two letters, nearer the right") << QPointF(336, 30) << false << u"sound:union"_s;
+    QTest::newRow("near ink: halfway is neither") << QPointF(330, 30) << false << QString();
+    QTest::newRow("near ink: not for an untraced hotspot") << QPointF(84, 40) << false << QString();
+    QTest::newRow("near ink: over a link the link wins") << QPointF(116, 170) << false << u"nav:p3"_s;
+    // The reach is in screen pixels: at zoom 3, 2 page units is 6 pixels.
+    QTest::newRow("zoomed near ink: within reach") << QPointF(178, 75) << true << u"sound:ring"_s;
+    QTest::newRow("zoomed near ink: beyond reach") << QPointF(176.5, 75) << true << QString();
 }
 
 void TestPageViewer::tapGoesToTheTopmostShape()
@@ -311,6 +325,21 @@ void TestPageViewer::wheelZoomsAboutThePointer()
     QVERIFY(transform->zoom() > 1);
     // The page point under the pointer stayed there.
     QCOMPARE(m_viewer.onScreen({150, 100}), at);
+
+    // A turn that cannot zoom (out, on the fitted page) is left to the
+    // screen around the page, which scrolls.
+    const auto turn = [&](int notches) {
+        QWheelEvent event(m_viewer.area()->mapFromScene(QPointF(at)), QPointF(at), QPoint(), QPoint(0, 120 * notches),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(m_viewer.area(), &event);
+        return event.isAccepted();
+    };
+    QVERIFY(turn(-1));
+    transform->reset();
+    QVERIFY(!turn(-1));
+    QCOMPARE(transform->zoom(), 1.0);
+    QVERIFY(turn(1));
+    QVERIFY(transform->zoom() > 1);
 }
 
 void TestPageViewer::sizeChangeFitsAfterTheFrame()
@@ -401,6 +430,25 @@ void TestPageViewer::outlineToggleReachesEveryHotspot()
         QVERIFY(m_viewer.layer()->soundTarget(i)->showsOutline());
     // A good page image shows no failure text.
     QVERIFY(!m_viewer.child("page-failure")->isVisible());
+}
+
+// A fine page image is decoded at what the page is shown at, in steps,
+// finer as the zoom grows, never beyond the file, and not coarser again.
+void TestPageViewer::pageImageDecodedForTheZoom()
+{
+    QVERIFY(m_viewer.show(testPage(u"assets/pages/large.png"_s)));
+    QQuickItem *image = m_viewer.child("page-image");
+    const auto decoded = [image] { return image->property("decodedSize").toSize(); };
+    // Shown 600 × 300: the first step of twice from 256 that covers it.
+    QTRY_COMPARE(decoded(), QSize(1024, 512));
+    PageTransform *transform = m_viewer.state()->pageTransform();
+    transform->zoomBy(3);
+    QTRY_COMPARE(decoded(), QSize(2048, 1024));
+    transform->zoomBy(5);
+    QTRY_COMPARE(decoded(), QSize(2400, 1200));
+    transform->reset();
+    QTest::qWait(50);
+    QCOMPARE(decoded(), QSize(2400, 1200));
 }
 
 void TestPageViewer::hoverShowsTheTooltipOnSoundsOnly()

@@ -36,6 +36,11 @@ QString TestBundle::make()
     image.fill(Qt::white);
     if (!image.save(m_dir.filePath(u"assets/pages/page.png"_s)))
         return u"cannot write the page image"_s;
+    // The same page drawn four times finer, as a generator draws for zooming.
+    QImage large(2400, 1200, QImage::Format_RGB32);
+    large.fill(Qt::white);
+    if (!large.save(m_dir.filePath(u"assets/pages/large.png"_s)))
+        return u"cannot write the large page image"_s;
     const auto write = [&](const QString &path, const QByteArray &bytes) {
         QFile file(m_dir.filePath(path));
         return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();

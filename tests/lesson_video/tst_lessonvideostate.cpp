@@ -4,6 +4,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <limits>
+
 #include <memory>
 #include <vector>
 
@@ -79,16 +81,23 @@ private slots:
 
     void frameHeight_data()
     {
+        const double unlimited = std::numeric_limits<double>::infinity();
         QTest::addColumn<double>("width");
+        QTest::addColumn<double>("room");
         QTest::addColumn<double>("height");
-        QTest::newRow("capped by the window") << 1600.0 << 720.0;
-        QTest::newRow("by the ratio") << 800.0 << 450.0;
+        QTest::newRow("capped by the visible height") << 1600.0 << unlimited << 720.0;
+        QTest::newRow("by the ratio") << 800.0 << unlimited << 450.0;
+        QTest::newRow("by the room below its top") << 1100.0 << 500.0 << 500.0;
+        QTest::newRow("room larger than needed") << 800.0 << 600.0 << 450.0;
+        QTest::newRow("no room still shows a frame") << 1100.0 << 40.0 << 180.0;
+        QTest::newRow("a small frame is not enlarged") << 200.0 << 40.0 << 112.5;
     }
     void frameHeight()
     {
         QFETCH(double, width);
+        QFETCH(double, room);
         QFETCH(double, height);
-        QCOMPARE(VideoRules::frameHeight(width, VideoRules::defaultAspectRatio, 1000), height);
+        QCOMPARE(VideoRules::frameHeight(width, VideoRules::defaultAspectRatio, 1000, room), height);
     }
 
     void onlyTheLatestOpenSettles()

@@ -151,6 +151,7 @@ Column {
             id: practiceCard
             required property string pageId
             required property string title
+            required property string lessonTitle
             required property var correct
             required property var total
             readonly property string score: correct + " / " + total
@@ -161,7 +162,7 @@ Column {
             color: "white"
             // One entry for screen readers: the page, what the figure is, the figure.
             Accessible.role: Accessible.StaticText
-            Accessible.name: title + ", " + Strings.call(screen.language, "quizScore") + ": " + score
+            Accessible.name: title + ", " + lessonTitle + ", " + Strings.call(screen.language, "quizScore") + ": " + score
             RowLayout {
                 id: practiceRow
                 x: 16
@@ -179,6 +180,13 @@ Column {
                         Layout.fillWidth: true
                         textStyle: "bodyLarge"
                         text: practiceCard.title
+                        Accessible.ignored: true
+                    }
+                    // Which lesson: two lessons may have pages of one title.
+                    AppText {
+                        objectName: "practice-lesson"
+                        Layout.fillWidth: true
+                        text: practiceCard.lessonTitle
                         Accessible.ignored: true
                     }
                     AppText {

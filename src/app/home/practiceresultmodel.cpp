@@ -12,7 +12,7 @@ void PracticeResultModel::setCatalog(const Catalog *catalog)
     if (catalog)
         for (const Lesson &lesson : catalog->lessons())
             for (const LessonPage &page : lesson.pages)
-                m_pages.insert(page.id, &page);
+                m_pages.insert(page.id, Place{&lesson, &page});
     endResetModel();
     emit countChanged();
     refresh();
@@ -32,14 +32,14 @@ void PracticeResultModel::refresh()
     QList<Row> fresh;
     if (m_progress) {
         for (const QuizResult &result : m_progress->quizResultList())
-            if (const LessonPage *page = m_pages.value(result.pageId))
-                fresh.append(Row{page, result.correct, result.total});
+            if (const Place place = m_pages.value(result.pageId); place.page)
+                fresh.append(Row{place, result.correct, result.total});
     }
     // The store only replaces scores in place or appends pages, so the old
     // rows are normally a prefix of the new ones.
     const bool prefix = fresh.size() >= m_rows.size()
         && std::equal(m_rows.cbegin(), m_rows.cend(), fresh.cbegin(),
-                      [](const Row &a, const Row &b) { return a.page == b.page; });
+                      [](const Row &a, const Row &b) { return a.place.page == b.place.page; });
     if (!prefix) {
         beginResetModel();
         m_rows = fresh;
@@ -64,7 +64,7 @@ void PracticeResultModel::refresh()
 void PracticeResultModel::refreshTexts()
 {
     if (!m_rows.isEmpty())
-        emit dataChanged(index(0), index(count() - 1), {TitleRole});
+        emit dataChanged(index(0), index(count() - 1), {TitleRole, LessonTitleRole});
 }
 
 int PracticeResultModel::rowCount(const QModelIndex &parent) const
@@ -77,11 +77,14 @@ QVariant PracticeResultModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const Row &row = m_rows[index.row()];
+    const QString language = m_progress ? m_progress->language() : QStringLiteral("ar");
     switch (role) {
     case PageIdRole:
-        return row.page->id;
+        return row.place.page->id;
     case TitleRole:
-        return row.page->title.inLanguage(m_progress ? m_progress->language() : QStringLiteral("ar"));
+        return row.place.page->title.inLanguage(language);
+    case LessonTitleRole:
+        return row.place.lesson->title.inLanguage(language);
     case CorrectRole:
         return row.correct;
     case TotalRole:
@@ -93,5 +96,5 @@ QVariant PracticeResultModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> PracticeResultModel::roleNames() const
 {
-    return {{PageIdRole, "pageId"}, {TitleRole, "title"}, {CorrectRole, "correct"}, {TotalRole, "total"}};
+    return {{PageIdRole, "pageId"}, {TitleRole, "title"}, {LessonTitleRole, "lessonTitle"}, {CorrectRole, "correct"}, {TotalRole, "total"}};
 }

@@ -9,7 +9,8 @@
 #include "storelink.h"
 
 // The latest practice score of each page the catalog has, in the store's
-// order. A new score for a page already listed changes that row in place;
+// order, with the title of the lesson holding the page (two lessons may
+// have pages of the same title). A new score for a page already listed changes that row in place;
 // a first score for another page adds a row.
 class PracticeResultModel : public QAbstractListModel
 {
@@ -18,7 +19,7 @@ class PracticeResultModel : public QAbstractListModel
     QML_UNCREATABLE("Practice results belong to the progress summary")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
-    enum Role { PageIdRole = Qt::UserRole + 1, TitleRole, CorrectRole, TotalRole };
+    enum Role { PageIdRole = Qt::UserRole + 1, TitleRole, LessonTitleRole, CorrectRole, TotalRole };
 
     explicit PracticeResultModel(QObject *parent = nullptr);
 
@@ -35,9 +36,14 @@ signals:
     void countChanged();
 
 private:
+    struct Place
+    {
+        const Lesson *lesson = nullptr;
+        const LessonPage *page = nullptr;
+    };
     struct Row
     {
-        const LessonPage *page = nullptr;
+        Place place;
         qint64 correct = 0;
         qint64 total = 0;
     };
@@ -45,7 +51,7 @@ private:
     void refreshTexts();
 
     // Later pages stand for an id that several pages share.
-    QHash<QString, const LessonPage *> m_pages;
+    QHash<QString, Place> m_pages;
     StoreLink m_progress;
     QList<Row> m_rows;
 };

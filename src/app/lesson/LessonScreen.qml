@@ -37,9 +37,19 @@ Page {
 
     // Escape and Alt+Left (the desktop's "back") leave the lesson.
     Shortcut {
-        sequences: [StandardKey.Back, "Escape"]
+        sequences: [StandardKey.Back]
         enabled: screen.StackView.status === StackView.Active
         onActivated: screen.back()
+    }
+    // Escape in a listening practice ends the practice first.
+    Shortcut {
+        sequence: "Escape"
+        enabled: screen.StackView.status === StackView.Active
+        onActivated: {
+            if (panel.item && panel.item.endPractice && panel.item.endPractice())
+                return
+            screen.back()
+        }
     }
     // The first Tab after opening lands on the way back.
     Component.onCompleted: backButton.forceActiveFocus(Qt.OtherFocusReason)

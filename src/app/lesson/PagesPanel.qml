@@ -9,7 +9,9 @@ import Tarvela.Theme
 import Tarvela.Widgets
 
 // The interactive tab: the page selector, the page viewer, previous and
-// next with the counter.
+// next with the counter. Wide, the selector and previous/next stand in the
+// viewer's side column with its controls; the page always opens whole in
+// view.
 Flickable {
     id: panel
     required property LessonContents contents
@@ -18,13 +20,19 @@ Flickable {
     signal quizFinished(string pageId, int correct, int total)
 
     readonly property LessonItems pages: contents.pages
-    readonly property real bodyWidth: Math.min(width - 48, 1100)
+    readonly property real bodyWidth: Math.min(width - 2 * margin, 1100)
+    readonly property real margin: width < 600 ? 16 : 24
+    readonly property bool wide: width >= 1040
+    readonly property InteractiveLessonView viewer: viewerHost.item
 
     function selectPage(index) {
         if (index < 0 || index >= pages.count)
             return
         panel.index = index
         contentY = 0
+        // The new page has the keyboard, with its ring showing.
+        if (viewer)
+            viewer.focusPage()
     }
     // A link from a page to another page of the lesson, by id.
     function navigateTo(pageId) {
@@ -32,17 +40,78 @@ Flickable {
         if (target >= 0)
             selectPage(target)
     }
+    function isInside(item, ancestor) {
+        for (let at = item; at; at = at.parent) {
+            if (at === ancestor)
+                return true
+        }
+        return false
+    }
+    // Escape in a running practice ends it (as its end button) rather than
+    // leaving the lesson; true when it did.
+    function endPractice() {
+        if (!viewer || !viewer.viewState.quizRunning)
+            return false
+        viewer.controls.endPractice()
+        return true
+    }
+    // Scrolls the least that shows an item; a second one is shown as well
+    // when both fit, the first winning otherwise.
+    function reveal(item, also) {
+        if (!item || !item.visible)
+            return
+        const first = item.mapToItem(body, 0, 0, item.width, item.height)
+        let top = first.y
+        let bottom = first.y + first.height
+        if (also && also.visible) {
+            const second = also.mapToItem(body, 0, 0, also.width, also.height)
+            if (Math.max(bottom, second.y + second.height) - Math.min(top, second.y) <= height - 16) {
+                top = Math.min(top, second.y)
+                bottom = Math.max(bottom, second.y + second.height)
+            }
+        }
+        top += body.y - 8
+        bottom += body.y + 8
+        if (top < contentY)
+            contentY = Math.max(0, top)
+        else if (bottom > contentY + height)
+            contentY = Math.min(Math.max(0, contentHeight - height), bottom - height)
+    }
 
     objectName: "pages-panel"
-    contentHeight: body.height + 48
+    contentHeight: body.height + 2 * margin
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {}
 
+    // The keyboard's place stays in view as it moves through the page and
+    // its controls.
+    Connections {
+        target: panel.Window.window
+        function onActiveFocusItemChanged() {
+            // Also called while the panel is being taken down.
+            const window = panel ? panel.Window.window : null
+            const focused = window ? window.activeFocusItem : null
+            if (focused && panel.viewer && panel.isInside(focused, panel.viewer))
+                panel.reveal(focused, panel.viewer.controls.feedbackItem)
+        }
+    }
+    // An answer shows its feedback, and the answer itself stays in view.
+    Connections {
+        target: panel.viewer ? panel.viewer.viewState : null
+        function onQuizChanged() {
+            Qt.callLater(() => {
+                const window = panel ? panel.Window.window : null
+                if (window && panel.viewer)
+                    panel.reveal(panel.viewer.controls.feedbackItem, window.activeFocusItem)
+            })
+        }
+    }
+
     Column {
         id: body
         x: (panel.width - width) / 2
-        y: 24
+        y: panel.margin
         width: panel.bodyWidth
         spacing: 16
 
@@ -53,23 +122,13 @@ Flickable {
             title: Strings.call(panel.language, "noPages")
             body: Strings.call(panel.language, "noPagesBody")
         }
-        ItemSelector {
-            objectName: "page-selector-" + panel.index
-            visible: panel.pages.count > 1
-            width: parent.width
-            items: panel.pages
-            currentIndex: panel.index
-            label: Strings.call(panel.language, "page")
-            iconName: "auto_stories"
-            iconOutlined: true
-            onChosen: index => panel.selectPage(index)
-        }
-        // One viewer per page id: another page gets a fresh viewer, with
-        // its own zoom, highlight and player.
+        // One viewer per page, by place and id: another page gets a fresh
+        // viewer, with its own zoom, highlight and player, even when two
+        // pages share an id.
         KeyedLoader {
             id: viewerHost
             objectName: "interactive-viewer-host"
-            key: panel.pages.idAt(panel.index)
+            key: panel.index + "/" + panel.pages.idAt(panel.index)
             wanted: panel.pages.count > 0
             width: parent.width
             visible: wanted
@@ -78,73 +137,39 @@ Flickable {
                 objectName: "interactive-lesson-view"
                 language: panel.language
                 surroundColor: Theme.scaffoldBackground
+                wide: panel.wide
+                // Wide, the page has the panel's whole height; narrow, it
+                // has the panel's height and the controls scroll above it.
+                pageRoom: Math.max(0, panel.height - 2 * panel.margin)
+                pageNames: panel.pages.names
+                header: panel.pages.count > 1 ? selectorComponent : null
+                footer: panel.pages.count > 1 ? navigationComponent : null
                 onNavigate: targetPageId => panel.navigateTo(targetPageId)
                 onQuizFinished: (correct, total) => panel.quizFinished(page.id, correct, total)
             }
         }
-        RowLayout {
+    }
+
+    Component {
+        id: selectorComponent
+        ItemSelector {
+            objectName: "page-selector-" + panel.index
+            items: panel.pages
+            currentIndex: panel.index
+            label: Strings.call(panel.language, "page")
+            iconName: "auto_stories"
+            iconOutlined: true
+            onChosen: index => panel.selectPage(index)
+        }
+    }
+    Component {
+        id: navigationComponent
+        PageNavigation {
             objectName: "page-navigation"
-            visible: panel.pages.count > 1
-            width: parent.width
-            RoundButton {
-                id: previousButton
-                objectName: "page-previous"
-                enabled: panel.index !== 0
-                flat: true
-                focusPolicy: Qt.StrongFocus
-                ToolTip.visible: hovered
-                ToolTip.text: Strings.call(panel.language, "previous")
-                Accessible.name: ToolTip.text
-                Accessible.onPressAction: clicked()
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
-                onClicked: panel.selectPage(panel.index - 1)
-                contentItem: Icon {
-                    name: "arrow_back"
-                    mirrorInRtl: true
-                    color: previousButton.enabled ? Theme.accent : Theme.mutedText
-                }
-                background: Rectangle {
-                    radius: width / 2
-                    color: "transparent"
-                    border.width: 1
-                    border.color: Theme.cardBorder
-                    FocusRing { control: previousButton; controlRadius: previousButton.width / 2; gap: 0 }
-                }
-            }
-            Item { Layout.fillWidth: true }
-            Text {
-                objectName: "page-counter"
-                text: (panel.index + 1) + " / " + panel.pages.count
-                color: Theme.accent
-                font.pixelSize: 15
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
-            }
-            Item { Layout.fillWidth: true }
-            RoundButton {
-                id: nextButton
-                objectName: "page-next"
-                enabled: panel.index + 1 !== panel.pages.count
-                focusPolicy: Qt.StrongFocus
-                ToolTip.visible: hovered
-                ToolTip.text: Strings.call(panel.language, "next")
-                Accessible.name: ToolTip.text
-                Accessible.onPressAction: clicked()
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
-                onClicked: panel.selectPage(panel.index + 1)
-                contentItem: Icon {
-                    name: "arrow_forward"
-                    mirrorInRtl: true
-                    color: Theme.onPrimary
-                }
-                background: Rectangle {
-                    radius: width / 2
-                    color: nextButton.enabled ? Theme.accent : Theme.mutedText
-                    FocusRing { control: nextButton; controlRadius: nextButton.width / 2; gap: 0 }
-                }
-            }
+            index: panel.index
+            count: panel.pages.count
+            language: panel.language
+            onSelected: index => panel.selectPage(index)
         }
     }
 }

@@ -17,10 +17,11 @@ Flickable {
     property int index: 0
 
     readonly property LessonItems videos: contents.videos
-    readonly property real bodyWidth: Math.min(width - 48, 1100)
+    readonly property real margin: width < 600 ? 16 : 24
+    readonly property real bodyWidth: Math.min(width - 2 * margin, 1100)
 
     objectName: "videos-panel"
-    contentHeight: body.height + 48
+    contentHeight: body.height + 2 * margin
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {}
@@ -28,7 +29,7 @@ Flickable {
     Column {
         id: body
         x: (panel.width - width) / 2
-        y: 24
+        y: panel.margin
         width: panel.bodyWidth
         spacing: 16
 
@@ -66,10 +67,12 @@ Flickable {
             text: panel.videos.language ? panel.videos.titleAt(panel.index) : ""
             Accessible.role: Accessible.Heading
         }
-        // Keyed by the video's id: another video gets a new view and player.
+        // Keyed by the video's place and id: another video gets a new view
+        // and player, even when two videos share an id.
         KeyedLoader {
+            id: videoHost
             objectName: "lesson-video-host"
-            key: panel.videos.idAt(panel.index)
+            key: panel.index + "/" + panel.videos.idAt(panel.index)
             wanted: panel.videos.count > 0
             width: parent.width
             visible: wanted
@@ -78,6 +81,12 @@ Flickable {
                 objectName: "lesson-video-view"
                 language: panel.language
                 surroundColor: Theme.scaffoldBackground
+                // The panel shows the title above.
+                showsTitle: false
+                visibleHeight: panel.height
+                // The frame and its controls whole in view below what
+                // stands above it.
+                frameRoom: panel.height - body.y - videoHost.y - panel.margin
             }
         }
     }

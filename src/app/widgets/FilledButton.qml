@@ -4,6 +4,8 @@ import QtQuick.Controls
 import Tarvela.Theme
 
 // The theme's filled button: rounded 14, padding 22 × 17, icon then label.
+// Given less width than its label needs, the label wraps (a long label in
+// French on a narrow window stays inside the button).
 Button {
     id: button
     property string iconName
@@ -24,9 +26,14 @@ Button {
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 
+    // From the label's one-line width, never from its wrapped one.
+    implicitWidth: leftPadding + rightPadding + (iconName !== "" ? 28 : 0) + label.implicitWidth
+    implicitHeight: Math.max(48, topPadding + bottomPadding + label.height)
+
     contentItem: Row {
         spacing: 8
         Icon {
+            id: icon
             visible: button.iconName !== ""
             name: button.iconName
             size: 20
@@ -34,11 +41,15 @@ Button {
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
+            id: label
+            width: Math.min(implicitWidth, button.availableWidth - (icon.visible ? 28 : 0))
             text: button.text
             color: button.textColor
             font.pixelSize: 15
             font.weight: button.boldLabel ? Font.Bold : Font.DemiBold
+            wrapMode: Text.Wrap
             anchors.verticalCenter: parent.verticalCenter
+            Accessible.ignored: true
         }
     }
     background: Rectangle {

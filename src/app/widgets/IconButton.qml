@@ -23,7 +23,9 @@ RoundButton {
     leftInset: 0
     rightInset: 0
     focusPolicy: Qt.StrongFocus
-    ToolTip.visible: hovered || visualFocus
+    // Under the pointer only: with the keyboard its name is read out, and a
+    // tip would cover the controls around it.
+    ToolTip.visible: hovered
     ToolTip.delay: 500
     ToolTip.text: tooltip
     Accessible.name: tooltip

@@ -5,26 +5,45 @@
 #include "progressvalue.h"
 
 #include <QtQuick/private/qaccessiblequickitem_p.h>
+#include <QtQuick/private/qquickitem_p.h>
 
 namespace {
 
-class ProgressItemAccessible : public QAccessibleQuickItem
+// Every item as the toolkit shows it, and disabled when it is: this
+// toolkit leaves that out, so a greyed-out button read as usable.
+class ItemAccessible : public QAccessibleQuickItem
 {
 public:
     using QAccessibleQuickItem::QAccessibleQuickItem;
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleQuickItem::state();
+        if (item() && !item()->isEnabled()) {
+            state.disabled = true;
+            state.focusable = false;
+        }
+        return state;
+    }
+};
+
+class ProgressItemAccessible : public ItemAccessible
+{
+public:
+    using ItemAccessible::ItemAccessible;
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
         if (type == QAccessible::ValueInterface)
             return static_cast<QAccessibleValueInterface *>(this);
-        return QAccessibleQuickItem::interface_cast(type);
+        return ItemAccessible::interface_cast(type);
     }
     QAccessible::Role role() const override { return QAccessible::ProgressBar; }
     // Read-only: a screen reader cannot move the learner's progress.
     void setCurrentValue(const QVariant &) override {}
     QStringList actionNames() const override
     {
-        QStringList names = QAccessibleQuickItem::actionNames();
+        QStringList names = ItemAccessible::actionNames();
         names.removeAll(increaseAction());
         names.removeAll(decreaseAction());
         return names;
@@ -32,17 +51,17 @@ public:
     void doAction(const QString &name) override
     {
         if (name != increaseAction() && name != decreaseAction())
-            QAccessibleQuickItem::doAction(name);
+            ItemAccessible::doAction(name);
     }
 };
 
-class RoleAccessible : public QAccessibleQuickItem
+class RoleAccessible : public ItemAccessible
 {
 public:
-    RoleAccessible(QQuickItem *item, AccessibleRole *role) : QAccessibleQuickItem(item), m_role(role) {}
+    RoleAccessible(QQuickItem *item, AccessibleRole *role) : ItemAccessible(item), m_role(role) {}
     QAccessible::Role role() const override
     {
-        return m_role ? QAccessible::Role(m_role->role()) : QAccessibleQuickItem::role();
+        return m_role ? QAccessible::Role(m_role->role()) : ItemAccessible::role();
     }
 
 private:
@@ -58,7 +77,10 @@ QAccessibleInterface *factory(const QString &, QObject *object)
         return new ProgressItemAccessible(item);
     if (auto *role = qobject_cast<AccessibleRole *>(qmlAttachedPropertiesObject<AccessibleRole>(item, false)))
         return new RoleAccessible(item, role);
-    return nullptr;
+    // As the toolkit's own factory: only items that take part.
+    if (!QQuickItemPrivate::get(item)->isAccessible)
+        return nullptr;
+    return new ItemAccessible(item);
 }
 
 } // namespace

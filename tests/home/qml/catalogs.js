@@ -62,6 +62,14 @@ var lessons = JSON.stringify({
                                                    // The second has one recording to practise on.
                                                    hotspots: n === 2 ? [ { id: "s1", x: 10, y: 10, width: 80, height: 30,
                                                                            audio: "assets/sounds/s1.ogg" } ] : [] })) }),
+            // Ids need not be unique: two pages and two videos share one,
+            // and a video has none.
+            lesson("twins", "توأمان", "Twins", {
+                pages: [ { id: "same", title: { en: "First" }, width: 100, height: 140, image: "assets/pages/first.png" },
+                         { id: "same", title: { en: "Second" }, width: 100, height: 140, image: "assets/pages/second.png" } ],
+                videos: [ { id: "dup", title: { en: "One" }, asset: "assets/videos/one.mp4" },
+                          { id: "dup", title: { en: "Two" }, asset: "assets/videos/two.mp4" },
+                          { id: "", title: { en: "Nameless" }, asset: "assets/videos/nameless.mp4" } ] }),
             lesson("watched", "فيديو", "Watched", { sourceUrl: "https://x.example/w",
                 videos: [ { id: "v1", title: { en: "First video" }, asset: "assets/videos/a.mp4" },
                           { id: "v2", title: { en: "Second video" }, asset: "assets/videos/b.mp4" } ] }),

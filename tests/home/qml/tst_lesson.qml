@@ -15,16 +15,22 @@ TestCase {
 
     Component {
         id: stackComponent
-        StackView {}
+        // Right to left in Arabic, as the application's window.
+        StackView {
+            property bool rtl: false
+            LayoutMirroring.enabled: rtl
+            LayoutMirroring.childrenInherit: true
+        }
     }
     Component {
         id: screenComponent
         LessonScreen {}
     }
 
-    function openLesson(id, record) {
+    function openLesson(id, record, width, height) {
         const catalog = Fixture.catalog(Catalogs.lessons)
-        const stack = createTemporaryObject(stackComponent, testCase, { width: 1100, height: 800 })
+        const rtl = (record || "").indexOf('"language":"ar"') >= 0
+        const stack = createTemporaryObject(stackComponent, testCase, { width: width || 1100, height: height || 800, rtl: rtl })
         const screen = stack.push(screenComponent, {
             lesson: catalog.lessonById(id),
             progress: Fixture.progress(record || Catalogs.progressRecord("en"))
@@ -135,21 +141,109 @@ TestCase {
     // A drag on a zoomed page pans it; on the fitted page it scrolls the
     // screen around the page.
     function test_dragPansAZoomedPageAndScrollsAFittedOne() {
-        const screen = openLesson("paged")
+        // Narrow: the controls stand above the page, the lesson scrolls.
+        const screen = openLesson("paged", undefined, 600)
         const panel = findChild(screen, "pages-panel")
         const view = findChild(screen, "interactive-lesson-view")
         const area = findChild(screen, "interactive-page-viewport")
         const transform = view.viewState.pageTransform
-        mouseDrag(area, 400, 300, 0, -150)
+        mouseDrag(area, 300, 300, 0, -150)
         tryVerify(() => panel.contentY > 50)
         verify(transform.identity)
 
         panel.contentY = 0
-        transform.zoomAbout(Qt.point(400, 300), 2)
+        transform.zoomAbout(Qt.point(300, 300), 2)
         const before = transform.offset.y
-        mouseDrag(area, 400, 300, 0, -150)
+        mouseDrag(area, 300, 300, 0, -150)
         verify(transform.offset.y < before - 50)
         compare(panel.contentY, 0)
+
+        // The wheel zooms the page; a turn that cannot (out, at 1×) scrolls
+        // the lesson instead.
+        transform.reset()
+        mouseWheel(area, 300, 300, 0, -120)
+        verify(transform.identity)
+        tryVerify(() => panel.contentY > 0)
+        const scrolled = panel.contentY
+        mouseWheel(area, 300, 300, 0, 120)
+        verify(transform.zoom > 1)
+        compare(panel.contentY, scrolled)
+    }
+
+    // Every page opens whole in view: at a laptop's size, a narrow window
+    // and a tiny one, in each language. Wide, the controls stand beside the
+    // page on the reading side.
+    function test_pageOpensWholeInView_data() {
+        return [
+            { tag: "1280×800 en", width: 1280, height: 800, language: "en", wide: true },
+            { tag: "1280×800 ar", width: 1280, height: 800, language: "ar", wide: true },
+            { tag: "1366×768 fr", width: 1366, height: 768, language: "fr", wide: true },
+            { tag: "400×800 ar", width: 400, height: 800, language: "ar", wide: false },
+            { tag: "400×800 fr", width: 400, height: 800, language: "fr", wide: false },
+            { tag: "400×420 en", width: 400, height: 420, language: "en", wide: false }
+        ]
+    }
+    function test_pageOpensWholeInView(data) {
+        const screen = openLesson("paged", Catalogs.progressRecord(data.language), data.width, data.height)
+        const panel = findChild(screen, "pages-panel")
+        const area = findChild(screen, "interactive-page-viewport")
+        const box = findChild(screen, "interactive-page-box")
+        waitForItemPolished(panel)
+        const page = box.mapToItem(panel, 0, 0, box.width, box.height)
+        verify(page.height > 0)
+        if (data.height >= 600) {
+            verify(page.y >= 0, "page top " + page.y)
+            // Wide it shows at once; narrow, the page alone fits the panel.
+            if (data.wide)
+                verify(page.y + page.height <= panel.height + 0.5, "page bottom " + (page.y + page.height) + " of " + panel.height)
+            else
+                verify(page.height <= panel.height, "page height " + page.height)
+        }
+        verify(page.x >= 0 && page.x + page.width <= panel.width + 0.5)
+        const hint = findChild(screen, "interactive-listen-and-find")
+        const control = hint.mapToItem(panel, 0, 0)
+        if (data.wide) {
+            // Beside the page: on the right in Arabic, on the left otherwise.
+            if (data.language === "ar")
+                verify(control.x > page.x + page.width - 1)
+            else
+                verify(control.x + hint.width < page.x + 1)
+        } else {
+            verify(control.y + hint.height <= area.mapToItem(panel, 0, 0).y)
+        }
+        // Every control stays inside the window.
+        for (const name of ["interactive-listen-and-find", "interactive-show-hotspots", "interactive-fit-page",
+                            "interactive-enter-fullscreen", "interactive-stop-audio", "page-next", "page-previous"]) {
+            const item = findChild(screen, name)
+            const at = item.mapToItem(panel, 0, 0)
+            verify(at.x >= 0 && at.x + item.width <= panel.width + 0.5, name + " at " + at.x)
+        }
+    }
+
+    // Pages and videos that share an id, and a video without one, each
+    // show their own.
+    function test_duplicateAndEmptyIds() {
+        const screen = openLesson("twins")
+        mouseClick(findChild(screen, "tab-interactive"))
+        let panel = null
+        tryVerify(() => (panel = findChild(screen, "pages-panel")))
+        compare(findChild(screen, "interactive-lesson-view").viewState.page.image, "assets/pages/first.png")
+        panel.selectPage(1)
+        tryCompare(findChild(screen, "interactive-lesson-view").viewState.page, "image", "assets/pages/second.png")
+
+        mouseClick(findChild(screen, "tab-videos"))
+        let videos = null
+        tryVerify(() => (videos = findChild(screen, "videos-panel")))
+        compare(findChild(screen, "lesson-video-view").viewState.video.asset, "assets/videos/one.mp4")
+        videos.index = 1
+        tryVerify(() => findChild(screen, "lesson-video-view").viewState.video.asset === "assets/videos/two.mp4")
+        videos.index = 2
+        let view = null
+        tryVerify(() => (view = findChild(screen, "lesson-video-view")) && view.viewState.video.asset === "assets/videos/nameless.mp4")
+        // It is opened (and, not being in this bundle, fails).
+        tryVerify(() => view.viewState.error !== "", 10000)
+        // The title is shown once, above the frame.
+        compare(findChild(screen, "video-title").text, "Nameless")
     }
 
     // A practice run to its end is stored once under its page; one ended
@@ -167,8 +261,9 @@ TestCase {
 
         practise()
         const next = findChild(screen, "practice-next")
-        // Placed by its row at the next polish, after the listen button.
-        tryVerify(() => next.visible && next.x > 0)
+        // Placed by its row at the next polish.
+        tryVerify(() => next.enabled && next.opacity === 1)
+        waitForItemPolished(next.parent)
         mouseClick(next)
         compare(findChild(screen, "practice-score").text, "Score : 1 / 1")
         compare(Fixture.quizResults(screen.progress), [{ pageId: "p2", correct: 1, total: 1 }])
