@@ -17,6 +17,9 @@ Popup {
     property var pageNames: ({})
 
     objectName: "interactive-fullscreen"
+    // The page as screen readers meet it: a dialog named by its title.
+    Accessible.role: Accessible.Dialog
+    Accessible.name: title.text
     parent: Overlay.overlay
     x: 0
     y: 0

@@ -24,6 +24,7 @@ Button {
             name: button.iconName
             size: 20
             mirrorInRtl: true
+            rightToLeft: button.mirrored
             color: Theme.accent
             anchors.verticalCenter: parent.verticalCenter
         }

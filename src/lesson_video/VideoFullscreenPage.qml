@@ -9,6 +9,8 @@ Popup {
     property string title
 
     objectName: "lesson-video-fullscreen"
+    Accessible.role: Accessible.Dialog
+    Accessible.name: page.title
     parent: Overlay.overlay
     x: 0
     y: 0

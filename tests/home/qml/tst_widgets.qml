@@ -37,7 +37,50 @@ TestCase {
         id: buttonComponent
         FilledButton { text: "Go" }
     }
+    Component {
+        id: mirroredIcons
+        Item {
+            property alias paired: paired
+            property alias single: single
+            property alias still: still
+            property bool rtl: true
+            LayoutMirroring.enabled: rtl
+            LayoutMirroring.childrenInherit: true
+            Icon { id: paired; name: "navigate_next"; mirrorInRtl: true }
+            Icon { id: single; name: "send"; mirrorInRtl: true }
+            Icon { id: still; name: "navigate_next" }
+        }
+    }
     SignalSpy { id: openSpy; signalName: "openRequested" }
+
+    // Right to left, a directional icon points the other way: a paired one
+    // by its other half, another one drawn flipped; undirected ones stay.
+    function test_directionalIconsTurnInRightToLeft() {
+        const icons = createTemporaryObject(mirroredIcons, testCase)
+        const glyph = icon => findChild(icon, "icon-glyph")
+        compare(glyph(icons.paired).text, "navigate_before")
+        compare(glyph(icons.paired).transform[0].xScale, 1)
+        compare(glyph(icons.single).text, "send")
+        compare(glyph(icons.single).transform[0].xScale, -1)
+        compare(glyph(icons.still).text, "navigate_next")
+        icons.rtl = false
+        compare(glyph(icons.paired).text, "navigate_next")
+        compare(glyph(icons.single).transform[0].xScale, 1)
+    }
+
+    // Given less room than its label needs, a filled button wraps the label
+    // inside itself.
+    function test_filledButtonWrapsInsideItsWidth() {
+        const button = createTemporaryObject(buttonComponent, testCase, {
+            text: "Écoutez, puis touchez la réponse sur la page", iconName: "volume_up" })
+        const natural = button.implicitWidth
+        const height = button.height
+        button.width = natural / 2
+        waitForItemPolished(button)
+        const label = button.contentItem.children[1]
+        verify(label.x + label.width <= button.availableWidth + 0.5)
+        verify(button.implicitHeight > height)
+    }
     SignalSpy { id: changedSpy; signalName: "changed" }
     Component { id: spyComponent; SignalSpy {} }
 
