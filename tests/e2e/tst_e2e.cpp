@@ -251,6 +251,60 @@ private slots:
         QCOMPARE(app.status(), u"Ready"_s);
     }
 
+    // A lesson used on a machine without a sound card (this one): its
+    // video opened and played, a recording played, the lesson left. Nothing
+    // reaches the console, neither the sound libraries' own lines on the
+    // standard error nor the toolkit's messages.
+    void lessonWithoutSoundCardIsQuiet()
+    {
+        static QStringList messages;
+        messages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &message) { messages.append(message); });
+        QByteArray printed;
+        {
+            StderrCapture capture;
+            QTemporaryDir config;
+            AppRunner app(demoBundle(), config.path());
+            QTRY_VERIFY(app.findVisible(u"continue-lesson"_s));
+            app.click(app.findVisible(u"continue-lesson"_s));
+            QTRY_VERIFY(app.findVisible(u"lesson-video-view"_s));
+            QObject *video = app.findVisible(u"lesson-video-view"_s)->property("viewState").value<QObject *>();
+            QVERIFY(video);
+            QTRY_VERIFY_WITH_TIMEOUT(!video->property("loading").toBool(), 20000);
+            QCOMPARE(video->property("error").toString(), QString());
+            auto *player = video->property("player").value<QObject *>();
+            QVERIFY(QMetaObject::invokeMethod(player, "play"));
+            QTRY_VERIFY_WITH_TIMEOUT(player->property("position").toDouble() > 0.3, 20000);
+            QVERIFY(QMetaObject::invokeMethod(player, "togglePlay"));
+            QTRY_VERIFY(player->property("paused").toBool());
+
+            app.click(app.findVisible(u"tab-interactive"_s));
+            QTRY_VERIFY(app.findVisible(u"interactive-lesson-view"_s));
+            QObject *page = app.findVisible(u"interactive-lesson-view"_s)->property("viewState").value<QObject *>();
+            QQuickItem *letter = nullptr;
+            const std::function<void(QQuickItem *)> look = [&](QQuickItem *item) {
+                if (!letter && item->objectName().startsWith(u"hotspot-"_s) && item->isVisible())
+                    letter = item;
+                for (QQuickItem *child : item->childItems())
+                    look(child);
+            };
+            look(app.window()->contentItem());
+            QVERIFY2(letter, "a sound hotspot on the first page");
+            QVERIFY(QMetaObject::invokeMethod(letter, "tap"));
+            QTRY_VERIFY_WITH_TIMEOUT(page->property("audioPlaying").toBool(), 20000);
+            QCOMPARE(page->property("audioError").toString(), QString());
+
+            app.click(app.findVisible(u"lesson-back"_s));
+            QTRY_VERIFY(app.findVisible(u"learning-home"_s) && !app.findVisible(u"lesson-screen"_s));
+            QTest::qWait(300);
+            printed = capture.bytes();
+        }
+        qInstallMessageHandler(previous);
+        QVERIFY2(printed.isEmpty(), printed.constData());
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
+    }
+
     void damagedRecordStillStarts()
     {
         QTemporaryDir config;
