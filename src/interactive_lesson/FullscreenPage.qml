@@ -17,9 +17,6 @@ Popup {
     property var pageNames: ({})
 
     objectName: "interactive-fullscreen"
-    // The page as screen readers meet it: a dialog named by its title.
-    Accessible.role: Accessible.Dialog
-    Accessible.name: title.text
     parent: Overlay.overlay
     x: 0
     y: 0
@@ -35,6 +32,11 @@ Popup {
     enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 } }
     exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 } }
     background: Rectangle { color: Theme.scaffoldBackground }
+    // Screen readers meet the page as a dialog named by its title.
+    AccessibleDialog {
+        popup: presentation
+        name: title.text
+    }
 
     contentItem: FocusScope {
         id: body

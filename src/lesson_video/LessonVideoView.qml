@@ -162,11 +162,11 @@ Column {
             onAboutToHide: view.fullscreenShown = false
             onOpened: {
                 videoState.fullscreenOpened(view.Window.window)
-                area.forceActiveFocus()
+                area.focusPlayer()
             }
             onClosed: {
                 videoState.fullscreenClosed()
-                area.forceActiveFocus()
+                area.focusPlayer()
             }
         }
     }

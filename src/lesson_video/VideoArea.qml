@@ -23,6 +23,14 @@ FocusScope {
     readonly property bool controlsShown: !ready || player.paused || !pointerResting || controls.activeFocus
                                           || fitToggle.activeFocus
 
+    // The keyboard on the player itself (Space plays, Escape leaves
+    // fullscreen), not on the control that was last used inside it.
+    function focusPlayer() {
+        controls.focus = false
+        fitToggle.focus = false
+        forceActiveFocus(Qt.OtherFocusReason)
+    }
+
     function reveal() {
         pointerResting = false
         restTimer.restart()
@@ -130,7 +138,8 @@ FocusScope {
         fullscreen: area.fullscreen
         enabled: area.ready
         opacity: area.controlsShown ? 1 : 0
-        visible: opacity > 0
+        // Shown again at once on a key (so that Tab finds them), faded out.
+        visible: area.controlsShown || opacity > 0
         Behavior on opacity { NumberAnimation { duration: 200 } }
         onFullscreenToggled: area.fullscreenToggled()
     }

@@ -24,7 +24,7 @@ FocusScope {
     readonly property var speeds: [0.75, 1, 1.25, 1.5]
     readonly property bool narrow: width < 520
 
-    implicitHeight: narrow ? 96 : 56
+    implicitHeight: narrow ? 100 : 56
 
     function tr(ar, en, fr) { return controls.viewState.tr(controls.language, ar, en, fr) }
     function speedText(speed) {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Tarvela.Widgets
 
 // The page that covers the whole window while a video plays fullscreen.
 // The view moves its player area onto it; Escape closes it, as do the
@@ -9,8 +10,6 @@ Popup {
     property string title
 
     objectName: "lesson-video-fullscreen"
-    Accessible.role: Accessible.Dialog
-    Accessible.name: page.title
     parent: Overlay.overlay
     x: 0
     y: 0
@@ -21,6 +20,11 @@ Popup {
     focus: true
     closePolicy: Popup.CloseOnEscape
     background: Rectangle { color: "black" }
+    // Screen readers meet the page as a dialog named by the video's title.
+    AccessibleDialog {
+        popup: page
+        name: page.title
+    }
     contentItem: Item {
         Accessible.role: Accessible.Dialog
         Accessible.name: page.title

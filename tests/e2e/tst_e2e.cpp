@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
+#include <QtQuickTest/quicktest.h>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -303,6 +304,38 @@ private slots:
         qInstallMessageHandler(previous);
         QVERIFY2(printed.isEmpty(), printed.constData());
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
+    }
+
+    // In a lesson, Escape in video fullscreen leaves fullscreen only, and in a
+    // listening practice it ends the practice only; the lesson stays.
+    void escapeLeavesTheInnerStateFirst()
+    {
+        QTemporaryDir config;
+        AppRunner app(demoBundle(), config.path());
+        QTRY_VERIFY(app.findVisible(u"continue-lesson"_s));
+        app.click(app.findVisible(u"continue-lesson"_s));
+        QTRY_VERIFY(app.findVisible(u"lesson-video-view"_s));
+        QQuickItem *view = app.findVisible(u"lesson-video-view"_s);
+        QObject *video = view->property("viewState").value<QObject *>();
+        QTRY_VERIFY_WITH_TIMEOUT(!video->property("loading").toBool(), 20000);
+        QQuickTest::qWaitForPolish(app.window());
+        app.click(app.findVisible(u"video-fullscreen"_s));
+        QTRY_VERIFY(video->property("fullscreen").toBool());
+        QTest::keyClick(app.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!video->property("fullscreen").toBool());
+        QTest::qWait(200);
+        QVERIFY(app.findVisible(u"lesson-screen"_s));
+
+        app.click(app.findVisible(u"tab-interactive"_s));
+        QTRY_VERIFY(app.findVisible(u"interactive-lesson-view"_s));
+        QObject *page = app.findVisible(u"interactive-lesson-view"_s)->property("viewState").value<QObject *>();
+        app.click(app.findVisible(u"interactive-listen-and-find"_s));
+        QTRY_VERIFY(page->property("quizRunning").toBool());
+        QTest::keyClick(app.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!page->property("quizRunning").toBool());
+        QVERIFY(app.findVisible(u"lesson-screen"_s));
+        QTest::keyClick(app.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!app.findVisible(u"lesson-screen"_s));
     }
 
     void damagedRecordStillStarts()

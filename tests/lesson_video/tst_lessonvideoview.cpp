@@ -317,6 +317,144 @@ private slots:
         QVERIFY(play->isVisible());
     }
 
+    // A click on the seek bar goes there, exactly, also on a video of a few
+    // seconds, and the handle follows.
+    void seekBarClickSeeksThere()
+    {
+        QVERIFY(showReady(u"assets/videos/short.mp4"_s));
+        QTRY_VERIFY(player()->duration() > 4);
+        QQuickItem *seek = child("video-seek");
+        QQuickTest::qWaitForPolish(m_window.get());
+        const auto clickAt = [&](qreal fraction) {
+            const qreal left = seek->property("leftPadding").toReal();
+            const qreal width = seek->property("availableWidth").toReal();
+            QTest::mouseClick(m_window.get(), Qt::LeftButton, {},
+                              seek->mapToScene(QPointF(left + width * fraction, seek->height() / 2)).toPoint());
+        };
+        for (const qreal fraction : {0.6, 0.25}) {
+            clickAt(fraction);
+            const double wanted = fraction * player()->duration();
+            QTRY_VERIFY2(qAbs(player()->position() - wanted) < 0.3,
+                         qPrintable(QString::number(player()->position()) + u" for "_s + QString::number(wanted)));
+            QTRY_VERIFY(qAbs(seek->property("value").toDouble() - player()->position()) < 0.05);
+        }
+        QVERIFY(player()->isPaused());
+    }
+
+    // Play at the end, whether played there or sought there, starts over.
+    void playAfterTheEndStartsAgain_data()
+    {
+        QTest::addColumn<bool>("sought");
+        QTest::newRow("sought to the end") << true;
+        QTest::newRow("played to the end") << false;
+    }
+    void playAfterTheEndStartsAgain()
+    {
+        QFETCH(bool, sought);
+        QVERIFY(showReady(u"assets/videos/short.mp4"_s));
+        QTRY_VERIFY(player()->duration() > 4);
+        if (sought) {
+            player()->seekTo(player()->duration());
+        } else {
+            player()->seekTo(player()->duration() - 0.5);
+            click(child("video-play"));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(player()->position() > player()->duration() - 0.3 && player()->isPaused(), 10000);
+        click(child("video-play"));
+        QTRY_VERIFY(!player()->isPaused());
+        QTRY_VERIFY(player()->position() < 1.5);
+        QTRY_VERIFY(player()->position() > 0.2);
+    }
+
+    // At 400 px the bar folds: the seek bar keeps 120 px as drawn, the volume
+    // goes into the sound button, nothing overlaps and everything is inside
+    // the frame.
+    void narrowControlsStayInsideAndApart()
+    {
+        QVERIFY(showReady(u"assets/videos/square.mp4"_s, 800, u"fr"_s, 352));
+        QQuickTest::qWaitForPolish(m_window.get());
+        QQuickItem *frame = child("lesson-video-frame");
+        QQuickItem *seek = child("video-seek");
+        QVERIFY2(seek->width() >= 120, qPrintable(QString::number(seek->width())));
+        QVERIFY(seek->property("availableWidth").toReal() >= 100);
+        QVERIFY(!child("video-volume")->isVisible());
+        const QRectF inside(QPointF(0, 0), frame->size());
+        QList<std::pair<const char *, QRectF>> placed;
+        for (const char *name : {"video-fit-toggle", "video-play", "video-time", "video-seek", "video-mute",
+                                 "video-speed", "video-fullscreen"}) {
+            QQuickItem *item = child(name);
+            QVERIFY2(item && item->isVisible(), name);
+            const QRectF rect = item->mapRectToItem(frame, QRectF(QPointF(0, 0), item->size()));
+            QVERIFY2(inside.contains(rect), qPrintable(QString::fromLatin1(name) + u" at "_s + QString::number(rect.x()) + u","_s
+                                                      + QString::number(rect.y()) + u" "_s + QString::number(rect.width()) + u"x"_s
+                                                      + QString::number(rect.height()) + u" in "_s + QString::number(inside.width())
+                                                      + u"x"_s + QString::number(inside.height())));
+            for (const auto &[other, otherRect] : std::as_const(placed))
+                QVERIFY2(!rect.intersects(otherRect), qPrintable(QString::fromLatin1(name) + u" over "_s + QString::fromLatin1(other)));
+            placed.append({name, rect});
+        }
+        // Up and Down on the sound button set the volume.
+        child("video-mute")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window.get(), Qt::Key_Down);
+        QTRY_COMPARE(player()->volume(), 90.0);
+    }
+
+    // Tab walks the player's controls in one order, whether they were shown
+    // or hidden (playing, pointer at rest) when the walk began.
+    void tabWalksTheControlsInOneOrder()
+    {
+        QVERIFY(showReady(u"assets/videos/square.mp4"_s));
+        QQuickItem *area = child("lesson-video-player");
+        const auto walk = [&] {
+            QMetaObject::invokeMethod(area, "focusPlayer");
+            QStringList names;
+            for (int i = 0; i < 7; ++i) {
+                QTest::keyClick(m_window.get(), Qt::Key_Tab);
+                names << (m_window->activeFocusItem() ? m_window->activeFocusItem()->objectName() : QString());
+            }
+            return names;
+        };
+        const QStringList expected = {u"video-fit-toggle"_s, u"video-play"_s, u"video-seek"_s, u"video-mute"_s,
+                                      u"video-volume"_s, u"video-speed"_s, u"video-fullscreen"_s};
+        QCOMPARE(walk(), expected);
+        player()->play();
+        QMetaObject::invokeMethod(area, "focusPlayer");
+        QTRY_VERIFY_WITH_TIMEOUT(!child("video-play")->isVisible(), 6000);
+        QCOMPARE(walk(), expected);
+    }
+
+    // Fullscreen: Space pauses and plays, Escape only leaves fullscreen, and
+    // an error shows its view with retry on the fullscreen page.
+    void keysAndErrorsInFullscreen()
+    {
+        QVERIFY(showReady(u"assets/videos/square.mp4"_s));
+        click(child("video-fullscreen"));
+        QTRY_VERIFY(state()->isFullscreen());
+        QTRY_COMPARE(m_window->activeFocusItem() ? m_window->activeFocusItem()->objectName() : QString(), u"lesson-video-player"_s);
+        QTest::keyClick(m_window.get(), Qt::Key_Space);
+        QTRY_VERIFY(!player()->isPaused());
+        QTest::keyClick(m_window.get(), Qt::Key_Space);
+        QTRY_VERIFY(player()->isPaused());
+
+        state()->playerFailed();
+        QQuickItem *retry = child("lesson-video-retry");
+        QTRY_VERIFY(retry->isVisible());
+        QObject *page = m_view->property("fullscreenPage").value<QObject *>();
+        auto *pageBody = page->property("contentItem").value<QQuickItem *>();
+        QVERIFY(pageBody->isAncestorOf(retry));
+        QCOMPARE(retry->mapRectToScene(QRectF(QPointF(0, 0), retry->size())).intersected(QRectF(QPointF(0, 0), m_window->size())),
+                 retry->mapRectToScene(QRectF(QPointF(0, 0), retry->size())));
+        click(retry);
+        QTRY_VERIFY_WITH_TIMEOUT(!state()->isLoading() && state()->error().isEmpty(), 15000);
+        QVERIFY(state()->isFullscreen());
+
+        child("lesson-video-player")->forceActiveFocus();
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!state()->isFullscreen());
+        QVERIFY(m_view);
+        QCOMPARE(m_events, (QStringList{u"enter"_s, u"exit"_s}));
+    }
+
     void controlsAreNamedForScreenReaders()
     {
         QVERIFY(showReady(u"assets/videos/square.mp4"_s, 1000, u"fr"_s));
@@ -341,14 +479,14 @@ private slots:
     }
 
 private:
-    bool show(const QString &asset, int windowHeight = 1000, const QString &language = u"en"_s)
+    bool show(const QString &asset, int windowHeight = 1000, const QString &language = u"en"_s, qreal width = 760)
     {
         dispose();
         m_window = std::make_unique<QQuickView>();
         m_window->engine()->addImportPath(u"qrc:/"_s);
         m_window->setResizeMode(QQuickView::SizeRootObjectToView);
-        m_window->resize(800, windowHeight);
-        m_window->setInitialProperties({{u"language"_s, language}});
+        m_window->resize(int(width) + 40, windowHeight);
+        m_window->setInitialProperties({{u"language"_s, language}, {u"viewWidth"_s, width}});
         m_window->setSource(QUrl(u"qrc:/tests/videoscene.qml"_s));
         if (m_window->status() != QQuickView::Ready) {
             qWarning() << m_window->errors();
@@ -361,9 +499,9 @@ private:
         m_window->show();
         return QTest::qWaitForWindowExposed(m_window.get()) && state();
     }
-    bool showReady(const QString &asset, int windowHeight = 1000, const QString &language = u"en"_s)
+    bool showReady(const QString &asset, int windowHeight = 1000, const QString &language = u"en"_s, qreal width = 760)
     {
-        if (!show(asset, windowHeight, language))
+        if (!show(asset, windowHeight, language, width))
             return false;
         if (!QTest::qWaitFor([this] { return !state()->isLoading(); }, 15000))
             return false;
