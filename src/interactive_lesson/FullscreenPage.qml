@@ -93,6 +93,28 @@ Popup {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
+            // An answer's feedback scrolls into view when the controls are
+            // taller than their share of the page.
+            function reveal(item) {
+                if (!item || !item.visible)
+                    return
+                const at = item.mapToItem(controls, 0, 0)
+                const top = controls.y + at.y - padding
+                const bottom = controls.y + at.y + item.height + padding
+                if (top < contentY)
+                    contentY = Math.max(0, top)
+                else if (bottom > contentY + height)
+                    contentY = Math.min(contentHeight - height, bottom - height)
+            }
+            Connections {
+                target: presentation.viewState
+                function onQuizChanged() {
+                    Qt.callLater(() => {
+                        if (controlsArea)
+                            controlsArea.reveal(controls.feedbackItem)
+                    })
+                }
+            }
             ViewerControls {
                 id: controls
                 y: controlsArea.padding

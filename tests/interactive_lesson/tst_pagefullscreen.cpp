@@ -75,6 +75,7 @@ private slots:
     void linkInsideEndsThePresentationFirst();
     void controlsTakeAtMostFourTenths();
     void practiceIsShared();
+    void feedbackScrollsIntoViewOnANarrowWindow();
 
 private:
     InteractiveLessonViewState *state() const { return m_viewer.state(); }
@@ -191,5 +192,28 @@ void TestPageFullscreen::practiceIsShared()
     QVERIFY(m_viewer.child("practice-card")->isVisible());
 }
 
+// On a narrow window the controls scroll within their share of the height;
+// an answer brings its feedback into view there.
+void TestPageFullscreen::feedbackScrollsIntoViewOnANarrowWindow()
+{
+    m_viewer.view()->setWidth(360);
+    m_viewer.window()->resize(400, 700);
+    open();
+    m_viewer.click(inside("interactive-listen-and-find"));
+    QVERIFY(state()->isQuizRunning());
+    auto *controls = qobject_cast<QQuickItem *>(inside("interactive-fullscreen-controls"));
+    QTRY_VERIFY(controls->property("contentHeight").toReal() > controls->height());
+    state()->tapSound(0);
+    QCOMPARE(state()->answerFeedback() == InteractiveLessonViewState::AnswerFeedback::None, false);
+    QQuickItem *feedback = inside("practice-feedback");
+    QTRY_VERIFY(feedback->isVisible());
+    const auto shownWhole = [&] {
+        const QRectF at = feedback->mapRectToItem(controls, QRectF(QPointF(0, 0), feedback->size()));
+        return at.top() >= 0 && at.bottom() <= controls->height();
+    };
+    QTRY_VERIFY(shownWhole());
+}
+
 QTEST_MAIN(TestPageFullscreen)
 #include "tst_pagefullscreen.moc"
+
