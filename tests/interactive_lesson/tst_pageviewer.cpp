@@ -326,6 +326,15 @@ void TestPageViewer::wheelZoomsAboutThePointer()
     // The page point under the pointer stayed there.
     QCOMPARE(m_viewer.onScreen({150, 100}), at);
 
+    // A click on the page gives it the keyboard: + and − then zoom.
+    transform->reset();
+    QVERIFY(!m_viewer.area()->hasActiveFocus());
+    QTest::mouseClick(m_viewer.window(), Qt::LeftButton, {}, m_viewer.onScreen({560, 150}));
+    QTRY_VERIFY(m_viewer.area()->hasActiveFocus());
+    QTest::keyClick(m_viewer.window(), Qt::Key_Plus);
+    QVERIFY(transform->zoom() > 1);
+    transform->zoomBy(1.2);
+
     // A turn that cannot zoom (out, on the fitted page) is left to the
     // screen around the page, which scrolls.
     const auto turn = [&](int notches) {

@@ -220,6 +220,28 @@ TestCase {
         }
     }
 
+    // Narrow, an answer given from the keyboard keeps both the answered
+    // letter and the feedback in view.
+    function test_narrowPracticeKeepsAnswerAndFeedbackInView() {
+        const screen = openLesson("paged", undefined, 400, 560)
+        const panel = findChild(screen, "pages-panel")
+        panel.selectPage(1)
+        // The new page's viewer (the old one goes at the end of the event).
+        const view = panel.viewer
+        view.viewState.startQuiz()
+        verify(view.viewState.quizRunning)
+        const letter = findChild(view, "hotspot-s1")
+        letter.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Return)
+        const feedback = findChild(view, "practice-feedback")
+        tryVerify(() => feedback.visible)
+        const inView = item => {
+            const at = item.mapToItem(panel, 0, 0, item.width, item.height)
+            return at.y >= 0 && at.y + at.height <= panel.height
+        }
+        tryVerify(() => inView(feedback) && inView(letter), 2000, "answer and feedback in view")
+    }
+
     // Pages and videos that share an id, and a video without one, each
     // show their own.
     function test_duplicateAndEmptyIds() {
