@@ -31,7 +31,7 @@ namespace {
 
 const char *const kCatalog = R"({"sections": [{"id": "s", "title": {"en": "Letters"}, "lessons": [
   {"id": "l", "title": {"en": "Jim, ha and kha", "ar": "الجيم والحاء والخاء", "fr": "Jim, ha et kha"},
-   "videos": [{"id": "v1", "title": {"en": "First video"}, "asset": "assets/videos/none-1.mp4"},
+   "videos": [{"id": "v1", "title": {"en": "First video"}, "asset": "assets/videos/jim-ha-kha-cards.mp4"},
               {"id": "v2", "title": {"en": "Second video"}, "asset": "assets/videos/none-2.mp4"}],
    "pages": [
      {"id": "p1", "title": {"en": "The letters"}, "width": 760, "height": 1000, "image": "assets/pages/none.png",
@@ -378,6 +378,45 @@ private slots:
         settle();
         m_window.reset();
         settle();
+    }
+
+    // The video's speed menu and its fullscreen page, opened and closed, then
+    // the lesson left.
+    void leavingAfterTheVideoMenuAndFullscreen()
+    {
+        QVERIFY(openLesson());
+        // The view made once the lesson's videos are known.
+        settle();
+        QPointer<QQuickItem> view = findItem(screen(), u"lesson-video-view"_s);
+        QVERIFY(view);
+        QPointer<QObject> video = view->property("viewState").value<QObject *>();
+        QVERIFY2(video, view->metaObject()->className());
+        QTRY_VERIFY_WITH_TIMEOUT(!video->property("loading").toBool(), 20000);
+        QCOMPARE(video->property("error").toString(), QString());
+
+        clickItem(m_window.get(), findItem(screen(), u"video-speed"_s));
+        QPointer<QObject> menu;
+        QTRY_VERIFY((menu = m_window->contentItem()->window()->findChild<QObject *>(u"video-speed-menu"_s)) != nullptr);
+        QTRY_VERIFY(menu->property("opened").toBool());
+        settle();
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!menu || !menu->property("visible").toBool());
+        settle();
+        // Escape closed the menu only.
+        QVERIFY(view);
+        QVERIFY(screen());
+
+        QVERIFY(QMetaObject::invokeMethod(view, "toggleFullscreen"));
+        QTRY_VERIFY(video->property("fullscreen").toBool());
+        settle();
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!video || !video->property("fullscreen").toBool());
+        settle();
+        // Escape left fullscreen only.
+        QVERIFY(video);
+        QVERIFY(screen());
+        leave(u"back"_s);
+        QTRY_VERIFY(!screen());
     }
 
     void leavingAfterTheLanguageMenu()

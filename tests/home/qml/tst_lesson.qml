@@ -220,6 +220,31 @@ TestCase {
         }
     }
 
+    // The video's frame, with its controls, shows whole without scrolling on
+    // a laptop, under the selector and the title, which is shown once.
+    function test_videoFrameFitsTheLessonBody_data() {
+        return [ { tag: "1280×800", width: 1280, height: 800 }, { tag: "1366×768", width: 1366, height: 768 },
+                 { tag: "400×800", width: 400, height: 800 } ]
+    }
+    function test_videoFrameFitsTheLessonBody(data) {
+        const screen = openLesson("watched", undefined, data.width, data.height)
+        const panel = findChild(screen, "videos-panel")
+        const frame = findChild(screen, "lesson-video-frame")
+        waitForItemPolished(panel)
+        const at = frame.mapToItem(panel, 0, 0, frame.width, frame.height)
+        verify(at.y >= 0 && at.y + at.height <= panel.height, "frame " + at.y + "+" + at.height + " of " + panel.height)
+        verify(at.height >= 180 || at.height >= frame.width * 9 / 16 - 0.5)
+        let titles = 0
+        const count = item => {
+            if (item.visible && item.text === "First video")
+                ++titles
+            for (let i = 0; i < item.children.length; ++i)
+                count(item.children[i])
+        }
+        count(panel)
+        compare(titles, 1)
+    }
+
     // Narrow, an answer given from the keyboard keeps both the answered
     // letter and the feedback in view.
     function test_narrowPracticeKeepsAnswerAndFeedbackInView() {
