@@ -5,7 +5,9 @@
 #include <QSGFlatColorMaterial>
 #include <QtQuick/private/qquickaccessibleattached_p.h>
 #include <QSGGeometryNode>
-#include <QPainterPathStroker>
+#include <QPen>
+#include <QtGui/private/qtriangulatingstroker_p.h>
+#include <QtGui/private/qvectorpath_p.h>
 
 #include <algorithm>
 #include <functional>
@@ -60,19 +62,22 @@ QSGGeometry *fillGeometry(const QPainterPath &shape)
     return geometry;
 }
 
-// A line of the given width along a path, as triangles: wide GL lines are
-// not drawn everywhere.
+// A line of the given width along a path, as one triangle strip (wide GL
+// lines are not drawn everywhere; the toolkit's own stroker gives far fewer
+// vertices than triangulating the stroke's outline, which counts on a page
+// of a thousand outlined letters).
 QSGGeometry *strokeGeometry(const QPainterPath &path, qreal width)
 {
     if (path.isEmpty())
         return fillGeometry(path);
-    QPainterPathStroker stroker;
-    stroker.setWidth(width);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    stroker.setCapStyle(Qt::RoundCap);
-    QPainterPath stroke = stroker.createStroke(path);
-    stroke.setFillRule(Qt::WindingFill);
-    return fillGeometry(stroke);
+    QTriangulatingStroker stroker;
+    const QPen pen(Qt::black, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    stroker.process(qtVectorPathForPath(path), pen, QRectF(), QPainter::Antialiasing);
+    const int vertexCount = stroker.vertexCount() / 2;
+    auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_Point2D(), vertexCount);
+    geometry->setDrawingMode(QSGGeometry::DrawTriangleStrip);
+    std::memcpy(geometry->vertexData(), stroker.vertices(), size_t(vertexCount) * 2 * sizeof(float));
+    return geometry;
 }
 
 QPainterPath roundedRect(const QRectF &rect)
