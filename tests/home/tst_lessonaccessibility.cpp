@@ -320,6 +320,10 @@ private slots:
         QAccessibleInterface *dialog = accessibleOf(body);
         QCOMPARE(dialog->role(), QAccessible::Dialog);
         QCOMPARE(dialog->text(QAccessible::Name), u"The letters"_s);
+        // So is the popup's own page around it, which readers meet first.
+        QAccessibleInterface *around = accessibleOf(body->parentItem());
+        QCOMPARE(around->role(), QAccessible::Dialog);
+        QCOMPARE(around->text(QAccessible::Name), u"The letters"_s);
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
         QTRY_VERIFY(!page || !page->property("visible").toBool());
         settle();

@@ -74,6 +74,7 @@ private slots:
     void scoreLineInEachLanguage_data();
     void scoreLineInEachLanguage();
     void endingEarlyReportsNothing();
+    void backFromTheScoreKeepsTheHighlight();
     void startingSilencesThePage();
     void noSoundHotspotsNoPractice();
     void anotherPageEndsThePractice();
@@ -205,6 +206,23 @@ void TestPagePractice::endingEarlyReportsNothing()
     QCOMPARE(state()->quizStage(), Stage::None);
     QCOMPARE(state()->activeHotspotId(), QString());
     QCOMPARE(finished.count(), 0);
+}
+
+// Once finished, taps play again; back to the lesson ends the practice
+// only, and the letter last played stays highlighted.
+void TestPagePractice::backFromTheScoreKeepsTheHighlight()
+{
+    start();
+    while (state()->quizStage() != Stage::Finished) {
+        state()->tapSound(0);
+        state()->nextQuestion();
+    }
+    QCOMPARE(m_viewer.tapResult(middleOf(practicePage().hotspots[1])), u"sound:b"_s);
+    QCOMPARE(state()->activeHotspotId(), u"b"_s);
+    m_viewer.click(m_viewer.child("practice-back"));
+    QCOMPARE(state()->quizStage(), Stage::None);
+    QCOMPARE(state()->activeHotspotId(), u"b"_s);
+    QTRY_VERIFY(m_viewer.layer()->soundTarget(1)->isHighlighted());
 }
 
 void TestPagePractice::startingSilencesThePage()

@@ -220,6 +220,28 @@ TestCase {
         }
     }
 
+    // In Arabic the score card's way back stands on the start (right) side,
+    // and the selector shows its label.
+    function test_arabicScoreCard() {
+        const screen = openLesson("paged", Catalogs.progressRecord("ar"), 1280, 800)
+        const panel = findChild(screen, "pages-panel")
+        panel.selectPage(1)
+        const view = panel.viewer
+        compare(findChild(view, "item-selector-label").text, "الصفحة")
+        verify(findChild(view, "item-selector-label").visible)
+        view.viewState.startQuiz()
+        while (view.viewState.quizStage !== 3) {
+            view.viewState.tapSound(0)
+            view.viewState.nextQuestion()
+        }
+        const back = findChild(view, "practice-back")
+        const card = findChild(view, "practice-card")
+        tryVerify(() => back.visible)
+        waitForItemPolished(card)
+        const at = back.mapToItem(card, 0, 0)
+        verify(at.x + back.width > card.width - 40, "back at " + at.x + " in " + card.width)
+    }
+
     // The video's frame, with its controls, shows whole without scrolling on
     // a laptop, under the selector and the title, which is shown once.
     function test_videoFrameFitsTheLessonBody_data() {
