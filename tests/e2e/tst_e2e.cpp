@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
-#include <QtQuickTest/quicktest.h>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -318,8 +317,9 @@ private slots:
         QQuickItem *view = app.findVisible(u"lesson-video-view"_s);
         QObject *video = view->property("viewState").value<QObject *>();
         QTRY_VERIFY_WITH_TIMEOUT(!video->property("loading").toBool(), 20000);
-        QQuickTest::qWaitForPolish(app.window());
-        app.click(app.findVisible(u"video-fullscreen"_s));
+        // F on the player (the click is the unit tests').
+        QVERIFY(QMetaObject::invokeMethod(app.findVisible(u"lesson-video-player"_s), "focusPlayer"));
+        QTest::keyClick(app.window(), Qt::Key_F);
         QTRY_VERIFY(video->property("fullscreen").toBool());
         QTest::keyClick(app.window(), Qt::Key_Escape);
         QTRY_VERIFY(!video->property("fullscreen").toBool());
