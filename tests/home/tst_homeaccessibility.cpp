@@ -1,3 +1,4 @@
+#include "accessibilitytesting.h"
 #include "appfonts.h"
 #include "appstrings.h"
 #include "assetbundle.h"
@@ -14,13 +15,11 @@
 #include <QQuickWindow>
 #include <QtQuickTest>
 #include <QtTest>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/qpa/qplatformaccessibility.h>
-#include <QtGui/qpa/qplatformintegration.h>
 
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using AccessibilityTesting::collect;
 
 // The real home as a screen reader meets it: the accessibility tree of the
 // window, its roles and names, its actions, its editable text and the
@@ -88,16 +87,6 @@ bool shown(QAccessibleInterface *iface)
     return iface && iface->isValid() && !iface->state().invisible;
 }
 
-void collect(QAccessibleInterface *iface, QList<QAccessibleInterface *> &out)
-{
-    for (int i = 0; i < iface->childCount(); ++i) {
-        QAccessibleInterface *child = iface->child(i);
-        if (!child)
-            continue;
-        out.append(child);
-        collect(child, out);
-    }
-}
 
 // An accessibility event with the role and name its object had when it was sent.
 struct SentEvent
@@ -284,12 +273,7 @@ private:
 private slots:
     void initTestCase()
     {
-        // What a screen reader's bridge does when it starts: without it the
-        // toolkit sends no accessibility events at all.
-        QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
-        QVERIFY(platform);
-        platform->setActive(true);
-        QVERIFY(QAccessible::isActive());
+        QVERIFY(AccessibilityTesting::activateBridge());
         // The default style, as in the Qt Quick tests: an opened Material
         // menu leaks its textures under the software scene graph.
         const QString bundle = qEnvironmentVariable("TARVELA_BUNDLE");

@@ -1,3 +1,4 @@
+#include "accessibilitytesting.h"
 #include "appfonts.h"
 #include "assetbundle.h"
 #include "qmlassets.h"
@@ -12,13 +13,11 @@
 #include <QQuickWindow>
 #include <QtQuickTest>
 #include <QtTest>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/qpa/qplatformaccessibility.h>
-#include <QtGui/qpa/qplatformintegration.h>
 
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using AccessibilityTesting::collect;
 
 // The lesson screen with a screen reader listening: drop-downs, menus and
 // fullscreen pages opened, then the screen or its tab left, while every
@@ -101,15 +100,6 @@ QAccessibleInterface *accessibleOf(QObject *object)
     return object ? QAccessible::queryAccessibleInterface(object) : nullptr;
 }
 
-void collect(QAccessibleInterface *iface, QList<QAccessibleInterface *> &out)
-{
-    for (int i = 0; i < iface->childCount(); ++i) {
-        if (QAccessibleInterface *child = iface->child(i)) {
-            out.append(child);
-            collect(child, out);
-        }
-    }
-}
 
 QQuickItem *findItem(QObject *scope, const QString &name)
 {
@@ -208,10 +198,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
-        QVERIFY(platform);
-        platform->setActive(true);
-        QVERIFY(QAccessible::isActive());
+        QVERIFY(AccessibilityTesting::activateBridge());
         m_previous = QAccessible::installUpdateHandler(followUp);
         const QString bundle = qEnvironmentVariable("TARVELA_BUNDLE");
         QmlAssets::setBundle(std::make_shared<AssetBundle>(bundle));
