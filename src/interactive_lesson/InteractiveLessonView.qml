@@ -29,7 +29,6 @@ Item {
 
     readonly property real sideWidth: wide ? Math.round(Math.min(380, Math.max(280, width * 0.32))) : width
     readonly property real gap: wide ? 24 : 12
-    readonly property Item footerItem: wide ? sideFooter.item : belowFooter.item
 
     // Brings the page itself the keyboard, as after a change of page.
     function focusPage() { viewport.area.forceActiveFocus(Qt.OtherFocusReason) }

@@ -94,7 +94,8 @@ Rectangle {
             }
         }
         // The feedback's line is there, empty, before the answer: the card
-        // keeps its height while the practice runs.
+        // keeps its height while the practice runs (the hidden texts measure
+        // the longer of the two messages).
         Item {
             visible: !card.finished
             width: parent.width
@@ -105,6 +106,7 @@ Rectangle {
                 visible: false
                 font.weight: Font.DemiBold
                 text: feedback.rightText
+                Accessible.ignored: true
             }
             AppText {
                 id: wrongMeasure
@@ -112,23 +114,24 @@ Rectangle {
                 visible: false
                 font.weight: Font.DemiBold
                 text: feedback.wrongText
+                Accessible.ignored: true
             }
-        AppText {
-            id: feedback
-            objectName: "practice-feedback"
-            readonly property string rightText: card.tr("إجابة صحيحة", "Correct", "Bonne réponse")
-            readonly property string wrongText: card.tr("حاول الاستماع مجددًا، ثم انتقل للسؤال التالي.",
-                                                        "Listen again, then continue to the next question.",
-                                                        "Réécoutez, puis passez à la question suivante.")
-            visible: !card.finished && card.viewState.answerFeedback !== InteractiveLessonViewState.None
-            width: parent.width
-            readonly property bool correct: card.viewState.answerFeedback === InteractiveLessonViewState.Right
-            color: correct ? Theme.primary : Theme.error
-            font.weight: Font.DemiBold
-            text: !visible ? "" : correct ? rightText : wrongText
-            Accessible.role: Accessible.AlertMessage
-            onTextChanged: if (feedback.text !== "") Qt.callLater(() => Announcer.announce(feedback))
-        }
+            AppText {
+                id: feedback
+                objectName: "practice-feedback"
+                readonly property string rightText: card.tr("إجابة صحيحة", "Correct", "Bonne réponse")
+                readonly property string wrongText: card.tr("حاول الاستماع مجددًا، ثم انتقل للسؤال التالي.",
+                                                            "Listen again, then continue to the next question.",
+                                                            "Réécoutez, puis passez à la question suivante.")
+                readonly property bool correct: card.viewState.answerFeedback === InteractiveLessonViewState.Right
+                visible: !card.finished && card.viewState.answerFeedback !== InteractiveLessonViewState.None
+                width: parent.width
+                color: correct ? Theme.primary : Theme.error
+                font.weight: Font.DemiBold
+                text: !visible ? "" : correct ? rightText : wrongText
+                Accessible.role: Accessible.AlertMessage
+                onTextChanged: if (feedback.text !== "") Qt.callLater(() => Announcer.announce(feedback))
+            }
         }
 
         // Once finished.
