@@ -78,6 +78,15 @@ Flickable {
             contentY = Math.min(Math.max(0, contentHeight - height), bottom - height)
     }
 
+    // What to reveal once the next frame shows the layout in place (a card
+    // that just appeared is placed at the next polish, not at once).
+    property var pendingReveal: null
+    function revealSoon(item, also) {
+        pendingReveal = [item, also]
+        if (Window.window)
+            Window.window.update()
+    }
+
     objectName: "pages-panel"
     contentHeight: body.height + 2 * margin
     clip: true
@@ -92,19 +101,27 @@ Flickable {
             // Also called while the panel is being taken down.
             const window = panel ? panel.Window.window : null
             const focused = window ? window.activeFocusItem : null
-            if (focused && panel.viewer && panel.isInside(focused, panel.viewer))
-                panel.reveal(focused, panel.viewer.controls.feedbackItem)
+            // Not the page itself: a press on it takes the keyboard, and
+            // scrolling under that press would lose its tap.
+            if (focused && panel.viewer && focused !== panel.viewer.viewport.area
+                    && panel.isInside(focused, panel.viewer))
+                panel.revealSoon(focused, panel.viewer.controls.feedbackItem)
+        }
+        function onFrameSwapped() {
+            const pending = panel ? panel.pendingReveal : null
+            if (!pending)
+                return
+            panel.pendingReveal = null
+            panel.reveal(pending[0], pending[1])
         }
     }
     // An answer shows its feedback, and the answer itself stays in view.
     Connections {
         target: panel.viewer ? panel.viewer.viewState : null
         function onQuizChanged() {
-            Qt.callLater(() => {
-                const window = panel ? panel.Window.window : null
-                if (window && panel.viewer)
-                    panel.reveal(panel.viewer.controls.feedbackItem, window.activeFocusItem)
-            })
+            const window = panel.Window.window
+            if (window && panel.viewer)
+                panel.revealSoon(panel.viewer.controls.feedbackItem, window.activeFocusItem)
         }
     }
 

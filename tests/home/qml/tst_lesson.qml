@@ -242,6 +242,29 @@ TestCase {
         verify(at.x + back.width > card.width - 40, "back at " + at.x + " in " + card.width)
     }
 
+    // Narrow, the first click on a letter of a page not wholly in view plays
+    // it: taking the keyboard does not scroll the lesson under the click.
+    function test_narrowFirstClickOnALetterPlays() {
+        const screen = openLesson("paged", undefined, 400, 560)
+        const panel = findChild(screen, "pages-panel")
+        panel.selectPage(1)
+        const view = panel.viewer
+        waitForItemPolished(panel)
+        const letter = findChild(view, "hotspot-s1")
+        const area = findChild(view, "interactive-page-viewport")
+        // Park the keyboard elsewhere, as a learner's earlier click would.
+        findChild(screen, "lesson-favorite").forceActiveFocus()
+        const before = panel.contentY
+        const at = letter.mapToItem(area, letter.width / 2, letter.height / 2)
+        // A click of a real hand: frames go by between press and release.
+        mousePress(area, at.x, at.y)
+        wait(100)
+        mouseRelease(area, at.x, at.y)
+        compare(view.viewState.activeHotspotId, "s1")
+        compare(panel.contentY, before)
+        verify(area.activeFocus)
+    }
+
     // The video's frame, with its controls, shows whole without scrolling on
     // a laptop, under the selector and the title, which is shown once.
     function test_videoFrameFitsTheLessonBody_data() {
