@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QProcess>
 #include <QSettings>
 #include <QtTest>
@@ -282,6 +283,8 @@ private slots:
             app.click(app.findVisible(u"tab-interactive"_s));
             QTRY_VERIFY(app.findVisible(u"interactive-lesson-view"_s));
             QObject *page = app.findVisible(u"interactive-lesson-view"_s)->property("viewState").value<QObject *>();
+            // Gone with the lesson, and their players with them.
+            const QPointer<QObject> pagePlayer = page;
             QQuickItem *letter = nullptr;
             const std::function<void(QQuickItem *)> look = [&](QQuickItem *item) {
                 if (!letter && item->objectName().startsWith(u"hotspot-"_s) && item->isVisible())
@@ -297,7 +300,7 @@ private slots:
 
             app.click(app.findVisible(u"lesson-back"_s));
             QTRY_VERIFY(app.findVisible(u"learning-home"_s) && !app.findVisible(u"lesson-screen"_s));
-            QTest::qWait(300);
+            QTRY_VERIFY(!pagePlayer);
             printed = capture.bytes();
         }
         qInstallMessageHandler(previous);
@@ -323,7 +326,11 @@ private slots:
         QTRY_VERIFY(video->property("fullscreen").toBool());
         QTest::keyClick(app.window(), Qt::Key_Escape);
         QTRY_VERIFY(!video->property("fullscreen").toBool());
-        QTest::qWait(200);
+        // The lesson was not popped: still two pages deep, and no
+        // transition under way.
+        QObject *navigator = app.find(u"navigator"_s);
+        QCOMPARE(navigator->property("depth").toInt(), 2);
+        QVERIFY(!navigator->property("busy").toBool());
         QVERIFY(app.findVisible(u"lesson-screen"_s));
 
         app.click(app.findVisible(u"tab-interactive"_s));

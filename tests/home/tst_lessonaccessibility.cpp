@@ -112,12 +112,13 @@ void clickItem(QQuickWindow *window, QQuickItem *item)
     QTest::mouseClick(window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
 }
 
-// Lets deferred deletions and queued calls run.
+// Lets deferred deletions and queued calls run (a deletion may queue
+// another, a few rounds deep).
 void settle()
 {
     for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTest::qWait(20);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QPointingDevice>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QtTest>
 
 using namespace Outlines;
@@ -455,8 +456,14 @@ void TestPageViewer::pageImageDecodedForTheZoom()
     QTRY_COMPARE(decoded(), QSize(2048, 1024));
     transform->zoomBy(5);
     QTRY_COMPARE(decoded(), QSize(2400, 1200));
+    QSignalSpy redecoded(image, SIGNAL(decodedSizeChanged()));
     transform->reset();
-    QTest::qWait(50);
+    QTRY_COMPARE(image->property("zoom").toReal(), 1.0);
+    // Whatever the fitted page asked for has been read and delivered.
+    QCoreApplication::processEvents();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QCOMPARE(redecoded.count(), 0);
     QCOMPARE(decoded(), QSize(2400, 1200));
 }
 

@@ -22,6 +22,11 @@ TestCase {
             LayoutMirroring.childrenInherit: true
         }
     }
+    SignalSpy {
+        id: frames
+        target: testCase.Window.window
+        signalName: "frameSwapped"
+    }
     Component {
         id: screenComponent
         LessonScreen {}
@@ -256,9 +261,11 @@ TestCase {
         findChild(screen, "lesson-favorite").forceActiveFocus()
         const before = panel.contentY
         const at = letter.mapToItem(area, letter.width / 2, letter.height / 2)
-        // A click of a real hand: frames go by between press and release.
+        // A click of a real hand: a frame goes by between press and release.
+        frames.clear()
         mousePress(area, at.x, at.y)
-        wait(100)
+        testCase.Window.window.update()
+        frames.wait()
         mouseRelease(area, at.x, at.y)
         compare(view.viewState.activeHotspotId, "s1")
         compare(panel.contentY, before)
