@@ -13,8 +13,8 @@ Popup {
     id: presentation
     required property InteractiveLessonViewState viewState
     readonly property string language: viewState.language
-    // How the lesson names its pages, for the links' names.
-    property var pageNames: ({})
+    // The lesson's pages, for the links' names.
+    property var pageList: null
 
     objectName: "interactive-fullscreen"
     parent: Overlay.overlay
@@ -98,13 +98,8 @@ Popup {
             function reveal(item) {
                 if (!item || !item.visible)
                     return
-                const at = item.mapToItem(controls, 0, 0)
-                const top = controls.y + at.y - padding
-                const bottom = controls.y + at.y + item.height + padding
-                if (top < contentY)
-                    contentY = Math.max(0, top)
-                else if (bottom > contentY + height)
-                    contentY = Math.min(contentHeight - height, bottom - height)
+                const box = item.mapToItem(contentItem, 0, 0, item.width, item.height)
+                contentY = ScrollReveal.contentY(contentY, height, box, padding, 0, Math.max(0, contentHeight - height))
             }
             Connections {
                 target: presentation.viewState
@@ -129,7 +124,7 @@ Popup {
             width: parent.width
             height: parent.height - y
             viewState: presentation.viewState
-            pageNames: presentation.pageNames
+            pageList: presentation.pageList
             fullscreen: true
         }
     }

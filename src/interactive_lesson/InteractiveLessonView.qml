@@ -16,8 +16,9 @@ Item {
     property bool wide: false
     // The most height the page may take: what is left of the screen for it.
     property real pageRoom: Infinity
-    // How the lesson names its pages, for the names of links to them.
-    property var pageNames: ({})
+    // The lesson's pages (rows with "itemId" and "title"), for the names of
+    // links to them.
+    property var pageList: null
     property Component header: null
     property Component footer: null
     readonly property alias viewState: viewState
@@ -67,7 +68,7 @@ Item {
         active: viewState.presenting
         sourceComponent: FullscreenPage {
             viewState: viewState
-            pageNames: view.pageNames
+            pageList: view.pageList
             onClosed: {
                 viewState.fullscreenClosed()
                 controls.focusFullscreenButton()
@@ -107,7 +108,7 @@ Item {
         height: implicitHeight
         maxHeight: view.pageRoom
         viewState: viewState
-        pageNames: view.pageNames
+        pageList: view.pageList
         surroundColor: view.surroundColor
     }
     Loader {

@@ -18,8 +18,8 @@ Item {
     property color surroundColor: Theme.scaffoldBackground
     // In the lesson screen: the height left in view for the page.
     property real maxHeight: Infinity
-    // How the lesson names its pages, for the links' names (see HotspotLayer).
-    property var pageNames: ({})
+    // The lesson's pages, for the links' names (see HotspotLayer).
+    property var pageList: null
     readonly property alias area: area
     readonly property alias hotspots: layer
 
@@ -101,7 +101,7 @@ Item {
                         highlightedId: viewport.viewState.quizRunning ? "" : viewport.viewState.activeHotspotId
                         answering: viewport.viewState.quizStage === InteractiveLessonViewState.Asking
                                    || viewport.viewState.quizStage === InteractiveLessonViewState.Answered
-                        pageNames: viewport.pageNames
+                        pageList: viewport.pageList
                         color: Theme.primary
                         focusColor: Theme.focusRing
                         onSoundTapped: index => viewport.viewState.tapSound(index)

@@ -110,7 +110,7 @@ void HotspotLayer::applyAppearance()
 void HotspotLayer::applyLabels()
 {
     for (size_t i = 0; i < m_navigations.size(); ++i) {
-        const QString name = m_pageNames.value(m_page.navigationHotspots[qsizetype(i)].targetPageId).toString();
+        const QString name = m_pageNames.value(m_page.navigationHotspots[qsizetype(i)].targetPageId);
         m_navigations[i]->setLabel(name.isEmpty() ? ViewerTexts::goToPage(m_language)
                                                   : ViewerTexts::goToNamedPage(m_language, name));
     }
@@ -130,13 +130,39 @@ void HotspotLayer::setAnswering(bool answering)
     emit answeringChanged();
 }
 
-void HotspotLayer::setPageNames(const QVariantMap &names)
+void HotspotLayer::setPageList(QAbstractItemModel *pages)
 {
-    if (names == m_pageNames)
+    if (pages == m_pageList)
         return;
-    m_pageNames = names;
+    if (m_pageList)
+        disconnect(m_pageList, nullptr, this, nullptr);
+    m_pageList = pages;
+    if (pages) {
+        // Titles follow the interface language by rows.
+        connect(pages, &QAbstractItemModel::dataChanged, this, &HotspotLayer::readPageNames);
+        connect(pages, &QAbstractItemModel::modelReset, this, &HotspotLayer::readPageNames);
+        connect(pages, &QAbstractItemModel::rowsInserted, this, &HotspotLayer::readPageNames);
+        connect(pages, &QAbstractItemModel::rowsRemoved, this, &HotspotLayer::readPageNames);
+    }
+    readPageNames();
+    emit pageListChanged();
+}
+
+void HotspotLayer::readPageNames()
+{
+    m_pageNames.clear();
+    if (m_pageList) {
+        const QHash<int, QByteArray> roles = m_pageList->roleNames();
+        const int idRole = roles.key("itemId", -1);
+        const int titleRole = roles.key("title", -1);
+        for (int row = 0; idRole >= 0 && titleRole >= 0 && row < m_pageList->rowCount(); ++row) {
+            const QModelIndex at = m_pageList->index(row, 0);
+            const QString id = at.data(idRole).toString();
+            if (!m_pageNames.contains(id))
+                m_pageNames.insert(id, QStringLiteral("%1: %2").arg(QString::number(row + 1), at.data(titleRole).toString()));
+        }
+    }
     applyLabels();
-    emit pageNamesChanged();
 }
 
 void HotspotLayer::setPageScale(qreal scale)

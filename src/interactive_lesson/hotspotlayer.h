@@ -4,7 +4,8 @@
 
 #include <QColor>
 #include <QPointer>
-#include <QVariantMap>
+#include <QAbstractItemModel>
+#include <QHash>
 #include <QQuickItem>
 #include <QtQmlIntegration>
 
@@ -34,10 +35,11 @@ class HotspotLayer : public QQuickItem
     Q_PROPERTY(QString highlightedId READ highlightedId WRITE setHighlightedId NOTIFY appearanceChanged)
     // During a practice question the letters are answers, and are named so.
     Q_PROPERTY(bool answering READ isAnswering WRITE setAnswering NOTIFY answeringChanged)
-    // How the lesson names its pages, by page id ("2: With the vowels"), for
-    // the names of the links to them; a link to a page not named here is
-    // just "Go to page".
-    Q_PROPERTY(QVariantMap pageNames READ pageNames WRITE setPageNames NOTIFY pageNamesChanged)
+    // The lesson's pages, as rows with an "itemId" and a "title" role, for
+    // the names of the links to them ("Go to page 2: With the vowels", by the
+    // first row of the target's id); a link to a page not listed is just
+    // "Go to page".
+    Q_PROPERTY(QAbstractItemModel *pageList READ pageList WRITE setPageList NOTIFY pageListChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY appearanceChanged)
     Q_PROPERTY(QColor focusColor READ focusColor WRITE setFocusColor NOTIFY appearanceChanged)
     // The sound hotspot under the pointer, for the one tooltip of the page.
@@ -60,8 +62,8 @@ public:
     void setHighlightedId(const QString &id);
     bool isAnswering() const { return m_answering; }
     void setAnswering(bool answering);
-    QVariantMap pageNames() const { return m_pageNames; }
-    void setPageNames(const QVariantMap &names);
+    QAbstractItemModel *pageList() const { return m_pageList; }
+    void setPageList(QAbstractItemModel *pages);
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
     QColor focusColor() const { return m_focusColor; }
@@ -92,7 +94,7 @@ signals:
     void showNavigationChanged();
     void appearanceChanged();
     void answeringChanged();
-    void pageNamesChanged();
+    void pageListChanged();
     void tooltipTargetChanged();
     void soundTapped(int index);
     void navigationTapped(const QString &targetPageId);
@@ -102,6 +104,7 @@ private:
     void placeTargets();
     void applyAppearance();
     void applyLabels();
+    void readPageNames();
     void updateTooltipTarget();
 
     LessonPage m_page;
@@ -111,7 +114,9 @@ private:
     bool m_showOutlines = false;
     QString m_highlightedId;
     bool m_answering = false;
-    QVariantMap m_pageNames;
+    QPointer<QAbstractItemModel> m_pageList;
+    // Each listed page id's "n: title", from its first row.
+    QHash<QString, QString> m_pageNames;
     QColor m_color = QColor::fromRgba(0xFF177E79);
     QColor m_focusColor = QColor::fromRgba(0xFF177E79);
     std::vector<HotspotTarget *> m_navigations;

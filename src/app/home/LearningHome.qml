@@ -100,13 +100,8 @@ Page {
         if (!view)
             return
         const box = focused.mapToItem(view.contentItem, 0, 0, focused.width, focused.height)
-        const margin = 16
-        const top = view.originY - view.topMargin
-        const bottom = view.originY + view.contentHeight + view.bottomMargin - view.height
-        if (box.y - margin < view.contentY)
-            view.contentY = Math.max(top, box.y - margin)
-        else if (box.y + box.height + margin > view.contentY + view.height)
-            view.contentY = Math.max(top, Math.min(bottom, box.y + box.height + margin - view.height))
+        view.contentY = ScrollReveal.contentY(view.contentY, view.height, box, 16, view.originY - view.topMargin,
+                                              view.originY + view.contentHeight + view.bottomMargin - view.height)
     }
 
     objectName: "learning-home"

@@ -60,22 +60,15 @@ Flickable {
     function reveal(item, also) {
         if (!item || !item.visible)
             return
-        const first = item.mapToItem(body, 0, 0, item.width, item.height)
-        let top = first.y
-        let bottom = first.y + first.height
+        let box = item.mapToItem(contentItem, 0, 0, item.width, item.height)
         if (also && also.visible) {
-            const second = also.mapToItem(body, 0, 0, also.width, also.height)
-            if (Math.max(bottom, second.y + second.height) - Math.min(top, second.y) <= height - 16) {
-                top = Math.min(top, second.y)
-                bottom = Math.max(bottom, second.y + second.height)
-            }
+            const second = also.mapToItem(contentItem, 0, 0, also.width, also.height)
+            const top = Math.min(box.y, second.y)
+            const bottom = Math.max(box.y + box.height, second.y + second.height)
+            if (bottom - top <= height - 16)
+                box = Qt.rect(box.x, top, box.width, bottom - top)
         }
-        top += body.y - 8
-        bottom += body.y + 8
-        if (top < contentY)
-            contentY = Math.max(0, top)
-        else if (bottom > contentY + height)
-            contentY = Math.min(Math.max(0, contentHeight - height), bottom - height)
+        contentY = ScrollReveal.contentY(contentY, height, box, 8, 0, Math.max(0, contentHeight - height))
     }
 
     // What to reveal once the next frame shows the layout in place (a card
@@ -158,7 +151,7 @@ Flickable {
                 // Wide, the page has the panel's whole height; narrow, it
                 // has the panel's height and the controls scroll above it.
                 pageRoom: Math.max(0, panel.height - 2 * panel.margin)
-                pageNames: panel.pages.names
+                pageList: panel.pages
                 header: panel.pages.count > 1 ? selectorComponent : null
                 footer: panel.pages.count > 1 ? navigationComponent : null
                 onNavigate: targetPageId => panel.navigateTo(targetPageId)

@@ -7,18 +7,6 @@ void LessonItems::setLesson(const Lesson &lesson)
     beginResetModel();
     m_lesson = lesson;
     endResetModel();
-    emit languageChanged();
-}
-
-QVariantMap LessonItems::names() const
-{
-    QVariantMap names;
-    for (int row = 0; row < count(); ++row) {
-        const QString id = idAt(row);
-        if (!names.contains(id))
-            names.insert(id, QStringLiteral("%1: %2").arg(QString::number(row + 1), titleAt(row)));
-    }
-    return names;
 }
 
 void LessonItems::setLanguage(const QString &language)

@@ -16,9 +16,6 @@ class LessonItems : public QAbstractListModel
     Q_PROPERTY(int count READ count CONSTANT)
     // Bind through it: titleAt() follows it.
     Q_PROPERTY(QString language READ language NOTIFY languageChanged)
-    // Each item id (its first use) with its number and title, "2: Title":
-    // how links to a page name it.
-    Q_PROPERTY(QVariantMap names READ names NOTIFY languageChanged)
 public:
     enum Role { ItemIdRole = Qt::UserRole + 1, TitleRole, LabelRole, AssetRole };
     enum class Kind { Videos, Pages };
@@ -30,7 +27,6 @@ public:
 
     int count() const;
     QString language() const { return m_language; }
-    QVariantMap names() const;
     Q_INVOKABLE QString titleAt(int row) const;
     Q_INVOKABLE QString assetAt(int row) const;
     Q_INVOKABLE QString idAt(int row) const;
