@@ -380,11 +380,13 @@ QSGNode *HotspotTarget::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         m_nodesDirty = false;
     }
     const bool lit = m_highlighted || m_pressed;
-    // An empty outline list draws nothing at all.
-    const bool traced = isTraced() && !shape().isEmpty();
+    // Asked only of a lit target: the shape is built when first needed, not
+    // for every hotspot at the first frame. An empty outline list draws
+    // nothing at all.
+    const bool traced = lit && isTraced() && !shape().isEmpty();
     const QRectF rect(0, 0, width(), height());
 
-    root->ensure(root->softTint, lit && traced, [&] { return fillGeometry(roundedRect(rect)); }, true);
+    root->ensure(root->softTint, traced, [&] { return fillGeometry(roundedRect(rect)); }, true);
     if (root->softTint)
         paintWith(root->softTint, lit ? withOpacity(m_color, softTintOpacity) : QColor(Qt::transparent));
     root->ensure(root->fill, lit, [&] { return fillGeometry(shape()); }, true);
