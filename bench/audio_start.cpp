@@ -2,10 +2,10 @@
 // has started, over plays that alternate between two generated recordings
 // on one warm player. Needs ffmpeg on PATH.
 
-#include "assetbundle.h"
-#include "audioplayer.h"
+#include "catalog/assetbundle.h"
+#include "media/audioplayer.h"
 #include "benchsupport.h"
-#include "mediaengine.h"
+#include "media/mediaengine.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -12,9 +12,9 @@
 // worker thread, the bundle kept for the run. Each measurement runs in a
 // child process of its own, so that nothing freed earlier is counted.
 
-#include "assetbundle.h"
+#include "catalog/assetbundle.h"
 #include "benchsupport.h"
-#include "catalog.h"
+#include "catalog/catalog.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -9,13 +9,13 @@
 // memory figure is its own. Needs a display with OpenGL:
 //   QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" bench_home_scale
 
-#include "applaunch.h"
-#include "assetbundle.h"
+#include "app/applaunch.h"
+#include "catalog/assetbundle.h"
 #include "benchsupport.h"
-#include "catalog.h"
+#include "catalog/catalog.h"
 #include "home_scale_curricula.h"
-#include "mediaengine.h"
-#include "qmlplugins.h"
+#include "media/mediaengine.h"
+#include "app/qmlplugins.h"
 
 #include <QCoreApplication>
 #include <QDir>

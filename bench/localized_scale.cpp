@@ -3,7 +3,7 @@
 // double the time (it took 20 s for 80,000 entries when they were scanned).
 
 #include "benchsupport.h"
-#include "catalog.h"
+#include "catalog/catalog.h"
 
 #include <algorithm>
 #include <chrono>

@@ -5,16 +5,16 @@
 // Needs a display with OpenGL:
 //   QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" bench_page_viewer
 
-#include "assetbundle.h"
+#include "catalog/assetbundle.h"
 #include "benchsupport.h"
-#include "coursemodel.h"
-#include "hotspotlayer.h"
-#include "hotspottarget.h"
-#include "interactivelessonviewstate.h"
-#include "mediaengine.h"
-#include "pageimage.h"
-#include "pagetransform.h"
-#include "qmlassets.h"
+#include "catalog/coursemodel.h"
+#include "interactive_lesson/hotspotlayer.h"
+#include "interactive_lesson/hotspottarget.h"
+#include "interactive_lesson/interactivelessonviewstate.h"
+#include "media/mediaengine.h"
+#include "interactive_lesson/pageimage.h"
+#include "interactive_lesson/pagetransform.h"
+#include "catalog/qmlassets.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -169,7 +169,7 @@ LessonPage makePage(const QString &id, bool withHotspots)
             hotspot.height = rect.height();
             hotspot.audio = kRecording;
             hotspot.hitPaths = outlinesFor(index, rect);
-            page.hotspots.append(hotspot);
+            page.soundHotspots.append(hotspot);
         }
     }
     return page;
@@ -327,7 +327,7 @@ public:
     void setPage(const LessonPage &page)
     {
         m_view->setProperty("page", QVariant::fromValue(page));
-        if (m_layer->soundCount() != page.hotspots.size())
+        if (m_layer->soundCount() != page.soundHotspots.size())
             throw std::runtime_error("the page did not reach the hotspot layer");
     }
 
@@ -529,12 +529,12 @@ int run()
 
     const LessonPage dense = makePage(u"dense"_s, true);
     int commands = 0, unions = 0;
-    for (const SoundHotspot &hotspot : dense.hotspots) {
+    for (const SoundHotspot &hotspot : dense.soundHotspots) {
         for (const HitPath &path : *hotspot.hitPaths)
             commands += int(path.commandCount());
         unions += int(hotspot.hitPaths->size()) - 1;
     }
-    log(u"%1 hotspots, %2 outline commands, %3 unions, page %4 x %5"_s.arg(dense.hotspots.size())
+    log(u"%1 hotspots, %2 outline commands, %3 unions, page %4 x %5"_s.arg(dense.soundHotspots.size())
             .arg(commands)
             .arg(unions)
             .arg(kPageWidth)

@@ -3,8 +3,8 @@
 // writing the record on the UI thread would cost.
 
 #include "benchsupport.h"
-#include "learningprogress.h"
-#include "preferencesstore.h"
+#include "progress/learningprogress.h"
+#include "progress/preferencesstore.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -3,11 +3,11 @@
 // recompute, which adds the statistics, cards and result list.
 
 #include "benchsupport.h"
-#include "catalog.h"
-#include "qmlcatalog.h"
-#include "curriculummodel.h"
-#include "learningprogress.h"
-#include "lessonsearch.h"
+#include "catalog/catalog.h"
+#include "catalog/qmlcatalog.h"
+#include "app/home/curriculummodel.h"
+#include "progress/learningprogress.h"
+#include "app/home/lessonsearch.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

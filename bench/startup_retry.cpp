@@ -4,11 +4,11 @@
 //
 // Each case runs in a child process of its own, so that each peak is its own.
 
-#include "assetbundle.h"
+#include "catalog/assetbundle.h"
 #include "benchsupport.h"
-#include "catalog.h"
-#include "learningprogress.h"
-#include "tarvelaappstate.h"
+#include "catalog/catalog.h"
+#include "progress/learningprogress.h"
+#include "app/startup/tarvelaappstate.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,14 +3,14 @@
 // alternate between two hotspots with two generated recordings. Needs
 // ffmpeg on PATH; without a display it runs on the offscreen platform.
 
-#include "assetbundle.h"
+#include "catalog/assetbundle.h"
 #include "benchsupport.h"
-#include "coursemodel.h"
-#include "hotspotlayer.h"
-#include "hotspottarget.h"
-#include "interactivelessonviewstate.h"
-#include "mediaengine.h"
-#include "qmlassets.h"
+#include "catalog/coursemodel.h"
+#include "interactive_lesson/hotspotlayer.h"
+#include "interactive_lesson/hotspottarget.h"
+#include "interactive_lesson/interactivelessonviewstate.h"
+#include "media/mediaengine.h"
+#include "catalog/qmlassets.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -73,7 +73,7 @@ LessonPage makePage()
     page.width = 600;
     page.height = 300;
     page.image = u"assets/pages/page.png"_s;
-    page.hotspots = {hotspot(u"low"_s, {60, 100, 160, 100}, u"assets/sounds/low.ogg"_s),
+    page.soundHotspots = {hotspot(u"low"_s, {60, 100, 160, 100}, u"assets/sounds/low.ogg"_s),
                      hotspot(u"high"_s, {380, 100, 160, 100}, u"assets/sounds/high.ogg"_s)};
     return page;
 }
@@ -205,7 +205,7 @@ int main(int argc, char *argv[])
     // The first click also opens the audio output: not counted.
     for (int i = 0; i <= kTaps; ++i) {
         const int index = i % 2;
-        const QString id = page.hotspots[index].id;
+        const QString id = page.soundHotspots[index].id;
         const HotspotTarget *target = layer->soundTarget(index);
         // Asked each time: a failure text above the page would move it.
         const QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();

@@ -6,16 +6,16 @@
 //
 //   QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" bench_video_open
 
-#include "assetbundle.h"
-#include "assetstream.h"
+#include "catalog/assetbundle.h"
+#include "media/assetstream.h"
 #include "benchsupport.h"
-#include "coursemodel.h"
-#include "lessonvideoviewstate.h"
-#include "mediaengine.h"
-#include "mpvcore.h"
-#include "mpvvideoplayer.h"
-#include "qmlassets.h"
-#include "videosurface.h"
+#include "catalog/coursemodel.h"
+#include "lesson_video/lessonvideoviewstate.h"
+#include "media/mediaengine.h"
+#include "media/mpvcore.h"
+#include "lesson_video/mpvvideoplayer.h"
+#include "catalog/qmlassets.h"
+#include "lesson_video/videosurface.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,7 +1,7 @@
-#include "applaunch.h"
-#include "assetbundle.h"
-#include "mediaengine.h"
-#include "qmlplugins.h"
+#include "app/applaunch.h"
+#include "catalog/assetbundle.h"
+#include "media/mediaengine.h"
+#include "app/qmlplugins.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>

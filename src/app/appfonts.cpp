@@ -1,4 +1,4 @@
-#include "appfonts.h"
+#include "app/appfonts.h"
 
 #include <QDir>
 #include <QFont>

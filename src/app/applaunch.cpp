@@ -1,8 +1,8 @@
-#include "applaunch.h"
+#include "app/applaunch.h"
 
-#include "appfonts.h"
-#include "assetbundle.h"
-#include "qmlassets.h"
+#include "app/appfonts.h"
+#include "catalog/assetbundle.h"
+#include "catalog/qmlassets.h"
 
 #include <QFileInfo>
 #include <QQmlApplicationEngine>

@@ -1,6 +1,6 @@
-#include "assetbundle.h"
+#include "catalog/assetbundle.h"
 
-#include "catalog.h"
+#include "catalog/catalog.h"
 
 #include <QCoreApplication>
 #include <QDir>

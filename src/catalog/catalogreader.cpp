@@ -12,10 +12,10 @@
 // whole text is walked once more: a text that is not JSON reports its first
 // syntax error instead, as a decoder that reads everything first would.
 
-#include "catalog.h"
+#include "catalog/catalog.h"
 
-#include "assetbundle.h"
-#include "jsonreader.h"
+#include "catalog/assetbundle.h"
+#include "json/jsonreader.h"
 
 #include <QHash>
 
@@ -29,7 +29,7 @@ namespace {
 
 // A member of an object kind; requiredType names the expected JSON type of
 // a required member, nullptr for one that may be missing.
-struct MemberSpec
+struct MemberRule
 {
     std::string_view key;
     const char *requiredType = nullptr;
@@ -45,25 +45,25 @@ enum class SoundHotspotMember { Unknown = -1, Id, X, Y, Width, Height, Audio, La
 enum class NavigationHotspotMember { Unknown = -1, Id, X, Y, Width, Height, TargetPageId, HitPaths };
 enum class HitPathMember { Unknown = -1, FillRule, Commands };
 
-constexpr std::array<MemberSpec, 1> catalogMembers{{{"sections"}}};
-constexpr std::array<MemberSpec, 6> sectionMembers{{
+constexpr std::array<MemberRule, 1> catalogMembers{{{"sections"}}};
+constexpr std::array<MemberRule, 6> sectionMembers{{
     {"id", "a string"}, {"title"}, {"description"}, {"kind"}, {"level"}, {"lessons"}}};
-constexpr std::array<MemberSpec, 6> lessonMembers{{
+constexpr std::array<MemberRule, 6> lessonMembers{{
     {"id", "a string"}, {"title"}, {"summary"}, {"sourceUrl"}, {"videos"}, {"pages"}}};
-constexpr std::array<MemberSpec, 3> videoMembers{{{"id", "a string"}, {"title"}, {"asset", "a string"}}};
-constexpr std::array<MemberSpec, 7> pageMembers{{
+constexpr std::array<MemberRule, 3> videoMembers{{{"id", "a string"}, {"title"}, {"asset", "a string"}}};
+constexpr std::array<MemberRule, 7> pageMembers{{
     {"id", "a string"}, {"title"}, {"width", "a number"}, {"height", "a number"},
     {"image", "a string"}, {"hotspots"}, {"navigationHotspots"}}};
-constexpr std::array<MemberSpec, 8> soundHotspotMembers{{
+constexpr std::array<MemberRule, 8> soundHotspotMembers{{
     {"id"}, {"x", "a number"}, {"y", "a number"}, {"width", "a number"}, {"height", "a number"},
     {"audio", "a string"}, {"label"}, {"hitPaths"}}};
-constexpr std::array<MemberSpec, 7> navigationHotspotMembers{{
+constexpr std::array<MemberRule, 7> navigationHotspotMembers{{
     {"id"}, {"x", "a number"}, {"y", "a number"}, {"width", "a number"}, {"height", "a number"},
     {"targetPageId", "a string"}, {"hitPaths"}}};
-constexpr std::array<MemberSpec, 2> hitPathMembers{{{"fillRule"}, {"commands", "an array"}}};
+constexpr std::array<MemberRule, 2> hitPathMembers{{{"fillRule"}, {"commands", "an array"}}};
 
 template <typename Member, std::size_t N>
-Member memberOf(const std::array<MemberSpec, N> &members, std::string_view key)
+Member memberOf(const std::array<MemberRule, N> &members, std::string_view key)
 {
     for (std::size_t i = 0; i < N; ++i) {
         if (members[i].key == key)
@@ -118,7 +118,7 @@ private:
     template <typename T, typename Read>
     QList<T> readObjectList(od::value &value, std::string_view member, Read read, bool nullAllowed = true);
     template <std::size_t N>
-    void raiseFirstFailure(const std::array<MemberSpec, N> &members, const MemberOutcomes<N> &outcomes);
+    void raiseFirstFailure(const std::array<MemberRule, N> &members, const MemberOutcomes<N> &outcomes);
 
     QString requiredString(od::value &value, std::string_view member);
     QString defaultedString(od::value &value, std::string_view member, QString fallback);
@@ -132,7 +132,7 @@ private:
 };
 
 template <std::size_t N>
-void CatalogReader::raiseFirstFailure(const std::array<MemberSpec, N> &members, const MemberOutcomes<N> &outcomes)
+void CatalogReader::raiseFirstFailure(const std::array<MemberRule, N> &members, const MemberOutcomes<N> &outcomes)
 {
     for (std::size_t i = 0; i < N; ++i) {
         if (const auto &failure = outcomes.failure(i))
@@ -380,7 +380,7 @@ LessonPage CatalogReader::readPage(od::object object)
             break;
         case PageMember::Hotspots:
             outcomes.read(member, [&] {
-                page.hotspots = readObjectList<SoundHotspot>(value, key, &CatalogReader::readSoundHotspot);
+                page.soundHotspots = readObjectList<SoundHotspot>(value, key, &CatalogReader::readSoundHotspot);
             });
             break;
         case PageMember::NavigationHotspots:

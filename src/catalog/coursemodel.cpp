@@ -1,4 +1,4 @@
-#include "coursemodel.h"
+#include "catalog/coursemodel.h"
 
 namespace {
 

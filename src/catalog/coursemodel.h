@@ -151,7 +151,7 @@ public:
     LocalizedText title;
     double width = 0, height = 0;
     QString image;
-    QList<SoundHotspot> hotspots;
+    QList<SoundHotspot> soundHotspots; // "hotspots" in the catalog
     QList<NavigationHotspot> navigationHotspots;
 };
 

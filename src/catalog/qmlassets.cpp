@@ -1,4 +1,4 @@
-#include "qmlassets.h"
+#include "catalog/qmlassets.h"
 
 namespace {
 std::shared_ptr<AssetBundle> &current()

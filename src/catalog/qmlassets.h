@@ -1,6 +1,6 @@
 #pragma once
 
-#include "assetbundle.h"
+#include "catalog/assetbundle.h"
 
 #include <QObject>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "qmlcatalog.h"
+#include "catalog/qmlcatalog.h"
 
 QmlCatalog::QmlCatalog(std::shared_ptr<const Catalog> catalog, QObject *parent)
     : QObject(parent), m_catalog(std::move(catalog))

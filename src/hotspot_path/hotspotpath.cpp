@@ -1,4 +1,4 @@
-#include "hotspotpath.h"
+#include "hotspot_path/hotspotpath.h"
 
 QPainterPath outlinePath(const QRectF &rect, const HitPath &hitPath, double scale)
 {

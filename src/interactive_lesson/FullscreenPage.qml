@@ -8,7 +8,7 @@ import Tarvela.Widgets
 // The page presented over the whole window: a bar with the way out and the
 // page's title, the viewer's controls (at most 0.4 of the height, scrolling
 // beyond), and the page filling the rest with its own zoom. It shows the
-// viewer's own state, so playback, outlines and practice are shared.
+// viewer's own state, so playback, outlines and quiz are shared.
 Popup {
     id: presentation
     required property InteractiveLessonViewState viewState

@@ -97,7 +97,7 @@ Item {
                         pageScale: viewport.pageScale
                         language: viewport.viewState.language
                         showNavigation: !viewport.viewState.quizRunning
-                        showOutlines: viewport.viewState.showHotspots
+                        showHotspots: viewport.viewState.showHotspots
                         highlightedId: viewport.viewState.quizRunning ? "" : viewport.viewState.activeHotspotId
                         answering: viewport.viewState.quizStage === InteractiveLessonViewState.Asking
                                    || viewport.viewState.quizStage === InteractiveLessonViewState.Answered

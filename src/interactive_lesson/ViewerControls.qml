@@ -5,8 +5,8 @@ import Tarvela.Strings
 import Tarvela.Theme
 import Tarvela.Widgets
 
-// The controls above a page viewport: practice, outlines, fit, fullscreen
-// (in the lesson screen) and stop; the gesture hint; the practice card;
+// The controls above a page viewport: quiz, outlines, fit, fullscreen
+// (in the lesson screen) and stop; the gesture hint; the quiz card;
 // the audio failure.
 Column {
     id: controls
@@ -16,11 +16,11 @@ Column {
 
     spacing: 8
 
-    // The practice's feedback, for a host that keeps it in view.
-    readonly property Item feedbackItem: practiceCard.feedbackItem
+    // The quiz's feedback, for a host that keeps it in view.
+    readonly property Item feedbackItem: quizCard.feedbackItem
 
     function focusFullscreenButton() { fullscreenButton.forceActiveFocus(Qt.TabFocusReason) }
-    function endPractice() { practiceCard.leave() }
+    function endQuiz() { quizCard.leave() }
 
     // Every control is 48 high, so that the row stays level as it wraps.
     Flow {
@@ -28,7 +28,7 @@ Column {
         spacing: 8
 
         FilledButton {
-            id: practiceButton
+            id: quizButton
             objectName: "interactive-listen-and-find"
             iconName: "hearing"
             text: controls.viewState.tr(controls.language, "استمع واختر", "Listen & find", "Écouter et trouver")
@@ -40,10 +40,10 @@ Column {
             enabled: controls.viewState.canStartQuiz
             onClicked: {
                 controls.viewState.startQuiz()
-                practiceCard.focusFirst()
+                quizCard.focusFirst()
             }
         }
-        OutlineToggle {
+        HotspotsToggle {
             objectName: "interactive-show-hotspots"
             text: controls.viewState.tr(controls.language, "إظهار الأزرار", "Show sound buttons", "Afficher les boutons")
             checked: controls.viewState.showHotspots
@@ -71,7 +71,7 @@ Column {
             onClicked: controls.viewState.stopAudio()
         }
     }
-    // While a practice runs its card stands here instead: it keeps one
+    // While a quiz runs its card stands here instead: it keeps one
     // height, and the page below does not move as the learner answers.
     AppText {
         objectName: "interactive-gesture-hint"
@@ -81,11 +81,11 @@ Column {
         color: Theme.onSurfaceVariant
         text: Strings.call(controls.language, "interactiveGestureHint")
     }
-    PracticeCard {
-        id: practiceCard
+    QuizCard {
+        id: quizCard
         width: parent.width
         viewState: controls.viewState
-        onClosed: practiceButton.forceActiveFocus(Qt.TabFocusReason)
+        onClosed: quizButton.forceActiveFocus(Qt.TabFocusReason)
     }
     AppText {
         id: audioError

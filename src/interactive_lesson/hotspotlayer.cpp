@@ -1,9 +1,9 @@
-#include "hotspotlayer.h"
+#include "interactive_lesson/hotspotlayer.h"
 
-#include "hotspottarget.h"
-#include "pagegeometry.h"
-#include "readingorder.h"
-#include "viewertexts.h"
+#include "interactive_lesson/hotspottarget.h"
+#include "interactive_lesson/pagegeometry.h"
+#include "interactive_lesson/readingorder.h"
+#include "interactive_lesson/viewertexts.h"
 
 namespace {
 
@@ -67,8 +67,8 @@ void HotspotLayer::rebuildTargets()
         m_navigations.push_back(target);
     }
     const qreal soundBase = qreal(m_page.navigationHotspots.size());
-    for (qsizetype i = 0; i < m_page.hotspots.size(); ++i) {
-        const SoundHotspot &hotspot = m_page.hotspots[i];
+    for (qsizetype i = 0; i < m_page.soundHotspots.size(); ++i) {
+        const SoundHotspot &hotspot = m_page.soundHotspots[i];
         HotspotTarget *target = make(pageRectOf(hotspot), hotspot.hitPaths, soundBase + qreal(i));
         target->setObjectName(QStringLiteral("hotspot-") + hotspot.id);
         connect(target, &HotspotTarget::tapped, this, [this, i] { emit soundTapped(int(i)); });
@@ -99,12 +99,12 @@ void HotspotLayer::placeTargets()
 void HotspotLayer::applyAppearance()
 {
     for (HotspotTarget *target : m_readingOrder) {
-        target->setShowOutline(m_showOutlines);
+        target->setShowOutline(m_showHotspots);
         target->setColor(m_color);
         target->setFocusColor(m_focusColor);
     }
     for (size_t i = 0; i < m_sounds.size(); ++i)
-        m_sounds[i]->setHighlighted(!m_highlightedId.isEmpty() && m_page.hotspots[qsizetype(i)].id == m_highlightedId);
+        m_sounds[i]->setHighlighted(!m_highlightedId.isEmpty() && m_page.soundHotspots[qsizetype(i)].id == m_highlightedId);
 }
 
 void HotspotLayer::applyLabels()
@@ -116,7 +116,7 @@ void HotspotLayer::applyLabels()
     }
     const QString action = m_answering ? ViewerTexts::chooseAnswer(m_language) : ViewerTexts::playRecording(m_language);
     for (size_t i = 0; i < m_sounds.size(); ++i) {
-        const SoundHotspot &hotspot = m_page.hotspots[qsizetype(i)];
+        const SoundHotspot &hotspot = m_page.soundHotspots[qsizetype(i)];
         m_sounds[i]->setLabel(action + u' ' + hotspot.label.value_or(hotspot.id));
     }
 }
@@ -193,11 +193,11 @@ void HotspotLayer::setShowNavigation(bool show)
     emit showNavigationChanged();
 }
 
-void HotspotLayer::setShowOutlines(bool show)
+void HotspotLayer::setShowHotspots(bool show)
 {
-    if (show == m_showOutlines)
+    if (show == m_showHotspots)
         return;
-    m_showOutlines = show;
+    m_showHotspots = show;
     applyAppearance();
     emit appearanceChanged();
 }

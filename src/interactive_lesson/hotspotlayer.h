@@ -1,6 +1,6 @@
 #pragma once
 
-#include "coursemodel.h"
+#include "catalog/coursemodel.h"
 
 #include <QColor>
 #include <QPointer>
@@ -29,11 +29,11 @@ class HotspotLayer : public QQuickItem
     Q_PROPERTY(LessonPage page READ page WRITE setPage NOTIFY pageChanged)
     Q_PROPERTY(qreal pageScale READ pageScale WRITE setPageScale NOTIFY pageScaleChanged)
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
-    // Navigation hotspots are away during a listening practice.
+    // Navigation hotspots are away during a listening quiz.
     Q_PROPERTY(bool showNavigation READ showsNavigation WRITE setShowNavigation NOTIFY showNavigationChanged)
-    Q_PROPERTY(bool showOutlines READ showsOutlines WRITE setShowOutlines NOTIFY appearanceChanged)
+    Q_PROPERTY(bool showHotspots READ showsHotspots WRITE setShowHotspots NOTIFY appearanceChanged)
     Q_PROPERTY(QString highlightedId READ highlightedId WRITE setHighlightedId NOTIFY appearanceChanged)
-    // During a practice question the letters are answers, and are named so.
+    // During a quiz question the letters are answers, and are named so.
     Q_PROPERTY(bool answering READ isAnswering WRITE setAnswering NOTIFY answeringChanged)
     // The lesson's pages, as rows with an "itemId" and a "title" role, for
     // the names of the links to them ("Go to page 2: With the vowels", by the
@@ -56,8 +56,8 @@ public:
     void setLanguage(const QString &language);
     bool showsNavigation() const { return m_showNavigation; }
     void setShowNavigation(bool show);
-    bool showsOutlines() const { return m_showOutlines; }
-    void setShowOutlines(bool show);
+    bool showsHotspots() const { return m_showHotspots; }
+    void setShowHotspots(bool show);
     QString highlightedId() const { return m_highlightedId; }
     void setHighlightedId(const QString &id);
     bool isAnswering() const { return m_answering; }
@@ -111,7 +111,7 @@ private:
     qreal m_scale = 1;
     QString m_language = QStringLiteral("ar");
     bool m_showNavigation = true;
-    bool m_showOutlines = false;
+    bool m_showHotspots = false;
     QString m_highlightedId;
     bool m_answering = false;
     QPointer<QAbstractItemModel> m_pageList;

@@ -1,6 +1,6 @@
-#include "hotspottarget.h"
+#include "interactive_lesson/hotspottarget.h"
 
-#include "hotspotpath.h"
+#include "hotspot_path/hotspotpath.h"
 
 #include <QSGFlatColorMaterial>
 #include <QtQuick/private/qquickaccessibleattached_p.h>

@@ -1,13 +1,13 @@
-#include "interactivelessonviewstate.h"
+#include "interactive_lesson/interactivelessonviewstate.h"
 
-#include "audioplayer.h"
-#include "lessonfullscreen.h"
-#include "pagegeometry.h"
-#include "pageplayback.h"
-#include "pagetransform.h"
-#include "pointergestures.h"
-#include "qmlassets.h"
-#include "viewertexts.h"
+#include "media/audioplayer.h"
+#include "fullscreen/windowfullscreen.h"
+#include "interactive_lesson/pagegeometry.h"
+#include "interactive_lesson/pageplayback.h"
+#include "interactive_lesson/pagetransform.h"
+#include "interactive_lesson/pointergestures.h"
+#include "catalog/qmlassets.h"
+#include "interactive_lesson/viewertexts.h"
 
 #include <cmath>
 
@@ -141,9 +141,9 @@ void InteractiveLessonViewState::play(const SoundHotspot &hotspot)
 
 void InteractiveLessonViewState::tapSound(int index)
 {
-    if (m_gestures->isMultiTouch() || index < 0 || index >= m_page.hotspots.size())
+    if (m_gestures->isMultiTouch() || index < 0 || index >= m_page.soundHotspots.size())
         return;
-    const SoundHotspot &hotspot = m_page.hotspots[index];
+    const SoundHotspot &hotspot = m_page.soundHotspots[index];
     if (!m_quiz || m_quiz->isFinished()) {
         play(hotspot);
         return;
@@ -186,8 +186,8 @@ void InteractiveLessonViewState::startQuiz()
         return;
     m_playback->reset();
     QList<QString> audios;
-    audios.reserve(m_page.hotspots.size());
-    for (const SoundHotspot &hotspot : std::as_const(m_page.hotspots))
+    audios.reserve(m_page.soundHotspots.size());
+    for (const SoundHotspot &hotspot : std::as_const(m_page.soundHotspots))
         audios.append(hotspot.audio);
     m_quiz.emplace(audios);
     m_lastAnswerCorrect.reset();
@@ -199,7 +199,7 @@ void InteractiveLessonViewState::listen()
     const std::optional<QString> target = m_quiz ? m_quiz->target() : std::nullopt;
     if (!target)
         return;
-    for (const SoundHotspot &hotspot : std::as_const(m_page.hotspots)) {
+    for (const SoundHotspot &hotspot : std::as_const(m_page.soundHotspots)) {
         if (hotspot.audio == *target) {
             play(hotspot);
             return;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "pagetransform.h"
-#include "pointergestures.h"
-#include "coursemodel.h"
-#include "listeningquiz.h"
+#include "interactive_lesson/pagetransform.h"
+#include "interactive_lesson/pointergestures.h"
+#include "catalog/coursemodel.h"
+#include "listening_quiz/listeningquiz.h"
 
 #include <QObject>
 #include <QPointer>
@@ -32,9 +32,9 @@ class InteractiveLessonViewState : public QObject
     Q_PROPERTY(QString activeHotspotId READ activeHotspotId NOTIFY playbackChanged)
     // The localised audio-failure message, or empty.
     Q_PROPERTY(QString audioError READ audioError NOTIFY playbackChanged)
-    // A recording is sounding (on the application's player).
+    // A recording of this page is sounding.
     Q_PROPERTY(bool audioPlaying READ isAudioPlaying NOTIFY audioPlayingChanged)
-    // A practice is on the page (asking, answered or finished): navigation
+    // A quiz is on the page (asking, answered or finished): navigation
     // hotspots hide and no hotspot is highlighted.
     Q_PROPERTY(bool quizRunning READ isQuizRunning NOTIFY quizChanged)
     Q_PROPERTY(QuizStage quizStage READ quizStage NOTIFY quizChanged)
@@ -64,7 +64,7 @@ public:
 
     LessonPage page() const { return m_page; }
     // Another page (by id) stops the audio and forgets the highlight, the
-    // failure, the practice and both zooms; the outline toggle stays.
+    // failure, the quiz and both zooms; the outline toggle stays.
     void setPage(const LessonPage &page);
     QString language() const { return m_language; }
     void setLanguage(const QString &language);
@@ -86,7 +86,7 @@ public:
     void setWindow(QWindow *window);
     bool isPresenting() const { return m_presenting; }
     bool isFullscreenShown() const { return m_fullscreenShown; }
-    bool canStartQuiz() const { return !m_page.hotspots.isEmpty(); }
+    bool canStartQuiz() const { return !m_page.soundHotspots.isEmpty(); }
 
     // The viewport for the space available and a page's scale in it (see
     // PageGeometry); a page without a usable size gets an empty viewport.
@@ -100,24 +100,24 @@ public:
     Q_INVOKABLE static QString tr(const QString &language, const QString &ar, const QString &en, const QString &fr);
 
     // A sound hotspot of the page was tapped (by index in the catalog):
-    // it plays, or answers the practice's question.
+    // it plays, or answers the quiz's question.
     Q_INVOKABLE void tapSound(int index);
     // A navigation hotspot was tapped.
     Q_INVOKABLE void navigateToPage(const QString &targetPageId);
     // Silences the recording without waiting; the highlight stays.
     Q_INVOKABLE void stopAudio();
     Q_INVOKABLE void fitPage(bool fullscreen);
-    // A new practice on the page's recordings, replacing any other; the
+    // A new quiz on the page's recordings, replacing any other; the
     // page falls silent.
     Q_INVOKABLE void startQuiz();
     // Plays the current question's recording (the first hotspot that has it).
     Q_INVOKABLE void listen();
     // To the next question; past the last, the result goes to quizFinished.
     Q_INVOKABLE void nextQuestion();
-    // Ends a running practice early; reports nothing and forgets the
+    // Ends a running quiz early; reports nothing and forgets the
     // hotspot last answered.
     Q_INVOKABLE void endQuiz();
-    // Leaves a finished practice's score card; the hotspot last played
+    // Leaves a finished quiz's score card; the hotspot last played
     // stays highlighted.
     Q_INVOKABLE void closeScore();
     // Presents the page fullscreen: the window first, then the page, with

@@ -1,4 +1,4 @@
-#include "pagegeometry.h"
+#include "interactive_lesson/pagegeometry.h"
 
 #include <algorithm>
 #include <cmath>

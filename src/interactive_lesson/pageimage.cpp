@@ -1,6 +1,6 @@
-#include "pageimage.h"
+#include "interactive_lesson/pageimage.h"
 
-#include "qmlassets.h"
+#include "catalog/qmlassets.h"
 
 #include <QImageReader>
 #include <QQuickWindow>

@@ -1,6 +1,6 @@
-#include "pageplayback.h"
+#include "interactive_lesson/pageplayback.h"
 
-#include "audioplayer.h"
+#include "media/audioplayer.h"
 
 #include <QPointer>
 

@@ -41,11 +41,11 @@ public:
     void play(const QString &hotspotId, const QString &audio);
     // Silences the player without waiting; the highlight stays.
     void stop();
-    // Another page or a new practice: stops, and forgets the highlight and
+    // Another page or a new quiz: stops, and forgets the highlight and
     // the failure.
     void reset();
     // Marks a hotspot as the last one touched without playing it (an answer
-    // in a practice); empty for none.
+    // in a quiz); empty for none.
     void setActiveHotspotId(const QString &hotspotId);
 
     QString activeHotspotId() const { return m_activeHotspotId; }

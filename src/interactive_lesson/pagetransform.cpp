@@ -1,4 +1,4 @@
-#include "pagetransform.h"
+#include "interactive_lesson/pagetransform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "pointergestures.h"
+#include "interactive_lesson/pointergestures.h"
 
 #include <QMetaObject>
 

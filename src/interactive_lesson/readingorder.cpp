@@ -1,4 +1,4 @@
-#include "readingorder.h"
+#include "interactive_lesson/readingorder.h"
 
 #include <algorithm>
 

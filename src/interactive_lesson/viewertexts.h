@@ -29,7 +29,7 @@ inline QString goToNamedPage(const QString &language, const QString &page)
         .arg(page);
 }
 
-// A letter during a practice question: tapping it answers.
+// A letter during a quiz question: tapping it answers.
 inline QString chooseAnswer(const QString &language)
 {
     return tr(language, QStringLiteral("اختر"), QStringLiteral("Choose"), QStringLiteral("Choisir"));

@@ -1,9 +1,9 @@
-#include "zoompanarea.h"
+#include "interactive_lesson/zoompanarea.h"
 
-#include "hotspotlayer.h"
-#include "hotspottarget.h"
-#include "pagetransform.h"
-#include "pointergestures.h"
+#include "interactive_lesson/hotspotlayer.h"
+#include "interactive_lesson/hotspottarget.h"
+#include "interactive_lesson/pagetransform.h"
+#include "interactive_lesson/pointergestures.h"
 
 #include <QGuiApplication>
 #include <QLineF>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "hotspotlayer.h"
-#include "hotspottarget.h"
-#include "pagetransform.h"
-#include "pointergestures.h"
+#include "interactive_lesson/hotspotlayer.h"
+#include "interactive_lesson/hotspottarget.h"
+#include "interactive_lesson/pagetransform.h"
+#include "interactive_lesson/pointergestures.h"
 #include <QElapsedTimer>
 #include <QHash>
 #include <QPointF>

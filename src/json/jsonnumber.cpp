@@ -1,4 +1,4 @@
-#include "jsonnumber.h"
+#include "json/jsonnumber.h"
 
 #include <algorithm>
 #include <charconv>

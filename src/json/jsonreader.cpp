@@ -1,7 +1,7 @@
-#include "jsonreader.h"
+#include "json/jsonreader.h"
 
-#include "jsonnumber.h"
-#include "jsonwriter.h"
+#include "json/jsonnumber.h"
+#include "json/jsonwriter.h"
 
 #include <algorithm>
 #include <charconv>

@@ -6,7 +6,7 @@
 // reads: numbers beyond the double range become infinities or zeros, and
 // escaped lone surrogates become U+FFFD, where the parser alone refuses them.
 
-#include "jsonerror.h"
+#include "json/jsonerror.h"
 
 #include <simdjson.h>
 

@@ -1,10 +1,10 @@
-#include "lessonvideoviewstate.h"
+#include "lesson_video/lessonvideoviewstate.h"
 
-#include "lessonfullscreen.h"
-#include "mpvvideoplayer.h"
-#include "qmlassets.h"
-#include "videorules.h"
-#include "wakelock.h"
+#include "fullscreen/windowfullscreen.h"
+#include "lesson_video/mpvvideoplayer.h"
+#include "catalog/qmlassets.h"
+#include "lesson_video/videorules.h"
+#include "lesson_video/wakelock.h"
 
 #include <QGuiApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lessonvideoviewstate.h"
+#include "lesson_video/lessonvideoviewstate.h"
 
 #include <QObject>
 #include <QSizeF>

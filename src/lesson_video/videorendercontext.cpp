@@ -1,4 +1,4 @@
-#include "videorendercontext.h"
+#include "lesson_video/videorendercontext.h"
 
 #include <QOpenGLContext>
 

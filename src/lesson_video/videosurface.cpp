@@ -1,7 +1,7 @@
-#include "videosurface.h"
+#include "lesson_video/videosurface.h"
 
-#include "mpvvideoplayer.h"
-#include "videorendercontext.h"
+#include "lesson_video/mpvvideoplayer.h"
+#include "lesson_video/videorendercontext.h"
 
 #include <QOpenGLFramebufferObject>
 #include <QQuickFramebufferObject>

@@ -1,4 +1,4 @@
-#include "wakelock.h"
+#include "lesson_video/wakelock.h"
 
 #include <QCoreApplication>
 

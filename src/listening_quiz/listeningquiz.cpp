@@ -1,4 +1,4 @@
-#include "listeningquiz.h"
+#include "listening_quiz/listeningquiz.h"
 
 #include <utility>
 

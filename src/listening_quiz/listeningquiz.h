@@ -7,8 +7,8 @@
 #include <optional>
 #include <random>
 
-// A listen-and-find practice over a page's recordings: up to ten distinct
-// recordings in an order drawn anew for every practice. Each question takes
+// A listening quiz over a page's recordings: up to ten distinct
+// recordings in an order drawn anew for every quiz. Each question takes
 // one answer; the learner then moves on. Knows nothing of the screen.
 class ListeningQuiz
 {
@@ -32,7 +32,7 @@ public:
     bool isFinished() const { return m_index >= m_questions.size(); }
 
     // Records the answer to the current question; whether it was right.
-    // A finished practice or an answered question takes no answer (false).
+    // A finished quiz or an answered question takes no answer (false).
     bool answer(const QString &audio);
     // To the next question, once the current one is answered.
     void next();

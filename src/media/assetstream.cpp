@@ -1,6 +1,6 @@
-#include "assetstream.h"
+#include "media/assetstream.h"
 
-#include "assetbundle.h"
+#include "catalog/assetbundle.h"
 
 #include <QFile>
 #include <QFileInfo>

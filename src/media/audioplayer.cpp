@@ -1,8 +1,8 @@
-#include "audioplayer.h"
+#include "media/audioplayer.h"
 
-#include "assetbundle.h"
-#include "assetstream.h"
-#include "mpvcore.h"
+#include "catalog/assetbundle.h"
+#include "media/assetstream.h"
+#include "media/mpvcore.h"
 
 #include <QCoreApplication>
 #include <QPointer>

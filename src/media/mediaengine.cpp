@@ -1,4 +1,4 @@
-#include "mediaengine.h"
+#include "media/mediaengine.h"
 
 #include <QtGlobal>
 

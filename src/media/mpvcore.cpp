@@ -1,6 +1,6 @@
-#include "mpvcore.h"
+#include "media/mpvcore.h"
 
-#include "assetstream.h"
+#include "media/assetstream.h"
 
 #include <QtGlobal>
 

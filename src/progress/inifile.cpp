@@ -1,4 +1,4 @@
-#include "inifile.h"
+#include "progress/inifile.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "learningprogress.h"
+#include "progress/learningprogress.h"
 
 #include <QCoreApplication>
 

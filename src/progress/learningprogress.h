@@ -1,8 +1,8 @@
 #pragma once
 
-#include "preferencesstore.h"
-#include "progressrecord.h"
-#include "progresswriter.h"
+#include "progress/preferencesstore.h"
+#include "progress/progressrecord.h"
+#include "progress/progresswriter.h"
 
 #include <QByteArray>
 #include <QList>
@@ -16,7 +16,7 @@
 #include <optional>
 
 // The learner's progress for the whole run: interface language, last lesson,
-// completed and favourite lessons, latest practice score per page. Every
+// completed and favourite lessons, latest quiz score per page. Every
 // operation changes memory, emits changed() at once, and then hands a
 // snapshot of the whole record to the writer thread.
 class LearningProgress : public QObject
@@ -51,7 +51,7 @@ public:
     QStringList completed() const { return m_record.completed.items(); }
     QStringList favorites() const { return m_record.favorites.items(); }
     // In the order pages were first scored; QML reads them through
-    // PracticeResultModel.
+    // QuizResultModel.
     const QList<QuizResult> &quizResultList() const { return m_record.quizResults.items(); }
     // The compact JSON text of the current state, as it is written.
     QByteArray record() const { return m_record.toJson(); }

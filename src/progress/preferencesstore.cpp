@@ -1,4 +1,4 @@
-#include "preferencesstore.h"
+#include "progress/preferencesstore.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "inifile.h"
+#include "progress/inifile.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,7 +1,7 @@
-#include "progressrecord.h"
+#include "progress/progressrecord.h"
 
-#include "jsonreader.h"
-#include "jsonwriter.h"
+#include "json/jsonreader.h"
+#include "json/jsonwriter.h"
 
 #include <utility>
 

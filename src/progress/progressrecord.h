@@ -10,7 +10,7 @@
 
 #include <optional>
 
-// The latest listening-practice score of one page. Scores are whatever
+// The latest listening quiz score of one page. Scores are whatever
 // 64-bit integers the record holds; only recordQuiz checks their range.
 struct QuizResult
 {

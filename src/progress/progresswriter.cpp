@@ -1,4 +1,4 @@
-#include "progresswriter.h"
+#include "progress/progresswriter.h"
 
 ProgressWriter::ProgressWriter(Store store, QObject *parent)
     : QObject(parent)

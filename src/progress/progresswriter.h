@@ -1,6 +1,6 @@
 #pragma once
 
-#include "progressrecord.h"
+#include "progress/progressrecord.h"
 
 #include <QObject>
 

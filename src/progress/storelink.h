@@ -1,6 +1,6 @@
 #pragma once
 
-#include "learningprogress.h"
+#include "progress/learningprogress.h"
 
 #include <QList>
 #include <QObject>

@@ -1,5 +1,5 @@
-#include "appstrings.h"
-#include "websites.h"
+#include "strings/appstrings.h"
+#include "strings/websites.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
-#include "qmlstrings.h"
-#include "appstrings.h"
-#include "websites.h"
+#include "strings/qmlstrings.h"
+#include "strings/appstrings.h"
+#include "strings/websites.h"
 
 QString QmlStrings::call(const QString &language, const QString &key) const
 {

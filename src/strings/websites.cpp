@@ -1,4 +1,4 @@
-#include "websites.h"
+#include "strings/websites.h"
 
 #include <QUrl>
 

@@ -1,10 +1,10 @@
-#include "catalog.h"
-#include "qmlcatalog.h"
-#include "learningprogress.h"
-#include "startuplog.h"
-#include "tarvelaappstate.h"
+#include "catalog/catalog.h"
+#include "catalog/qmlcatalog.h"
+#include "progress/learningprogress.h"
+#include "app/startup/startuplog.h"
+#include "app/startup/tarvelaappstate.h"
 
-#include "jsonerror.h"
+#include "json/jsonerror.h"
 #include "stderrcapture.h"
 
 #include <QSemaphore>

@@ -2,8 +2,8 @@
 // application's reader, its videos are what the player expects, and bad
 // input leaves the previous bundle exactly as it was.
 
-#include "assetbundle.h"
-#include "catalog.h"
+#include "catalog/assetbundle.h"
+#include "catalog/catalog.h"
 #include "namedassets.h"
 
 #include <QCryptographicHash>
@@ -149,7 +149,7 @@ void TestAssemble::bundleLoadsInTheApplicationReader()
     QCOMPARE(ba.pages.size(), 2);
     QCOMPARE(ba.pages.at(0).id, QStringLiteral("ba-1"));
     QCOMPARE(en(ba.pages.at(1).title), QStringLiteral("A word"));
-    QCOMPARE(ba.pages.at(0).hotspots.size(), 2);
+    QCOMPARE(ba.pages.at(0).soundHotspots.size(), 2);
     QCOMPARE(ba.pages.at(0).navigationHotspots.at(0).targetPageId, QStringLiteral("ba-2"));
     QCOMPARE(ba.pages.at(1).navigationHotspots.at(0).targetPageId, QStringLiteral("ba-1"));
 

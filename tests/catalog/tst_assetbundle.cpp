@@ -1,7 +1,7 @@
-#include "assetbundle.h"
-#include "catalog.h"
+#include "catalog/assetbundle.h"
+#include "catalog/catalog.h"
 #include "failonexception.h"
-#include "jsonerror.h"
+#include "json/jsonerror.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "catalog.h"
-#include "jsonerror.h"
+#include "catalog/catalog.h"
+#include "json/jsonerror.h"
 #include "failonexception.h"
 
 #include <QTest>
@@ -47,7 +47,7 @@ const QString pagePath = QStringLiteral("sections[0].lessons[0].pages[0]");
 
 const SoundHotspot &onlyHotspot(const Catalog &catalog)
 {
-    return catalog.sections().at(0).lessons.at(0).pages.at(0).hotspots.at(0);
+    return catalog.sections().at(0).lessons.at(0).pages.at(0).soundHotspots.at(0);
 }
 
 enum class Outcome { Type, Format };
@@ -351,7 +351,7 @@ void TestCatalog::fullModel()
         QCOMPARE(page.height, 1131.5);
         QCOMPARE(page.image, u"assets/pages/p1.png");
 
-        const SoundHotspot &hotspot = page.hotspots.first();
+        const SoundHotspot &hotspot = page.soundHotspots.first();
         QCOMPARE(hotspot.id, u"h1");
         QCOMPARE(hotspot.x, 10.0);
         QCOMPARE(hotspot.y, 20.25);

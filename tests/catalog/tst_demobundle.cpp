@@ -1,5 +1,5 @@
-#include "assetbundle.h"
-#include "catalog.h"
+#include "catalog/assetbundle.h"
+#include "catalog/catalog.h"
 #include "namedassets.h"
 
 #include <QDirIterator>

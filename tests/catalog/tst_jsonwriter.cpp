@@ -1,4 +1,4 @@
-#include "jsonwriter.h"
+#include "json/jsonwriter.h"
 
 #include <QTest>
 

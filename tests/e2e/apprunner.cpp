@@ -1,6 +1,6 @@
 #include "apprunner.h"
 
-#include "applaunch.h"
+#include "app/applaunch.h"
 
 #include <QMetaEnum>
 #include <QTest>

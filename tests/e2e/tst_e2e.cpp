@@ -1,8 +1,8 @@
 #include "apprunner.h"
-#include "learningprogress.h"
-#include "mediaengine.h"
-#include "qmlplugins.h"
-#include "tarvelaappstate.h"
+#include "progress/learningprogress.h"
+#include "media/mediaengine.h"
+#include "app/qmlplugins.h"
+#include "app/startup/tarvelaappstate.h"
 
 #include <QGuiApplication>
 #include <QElapsedTimer>
@@ -309,7 +309,7 @@ private slots:
     }
 
     // In a lesson, Escape in video fullscreen leaves fullscreen only, and in a
-    // listening practice it ends the practice only; the lesson stays.
+    // listening quiz it ends the quiz only; the lesson stays.
     void escapeLeavesTheInnerStateFirst()
     {
         QTemporaryDir config;

@@ -1,6 +1,6 @@
 #include "apprunner.h"
-#include "mediaengine.h"
-#include "qmlplugins.h"
+#include "media/mediaengine.h"
+#include "app/qmlplugins.h"
 
 #include <QtTest>
 

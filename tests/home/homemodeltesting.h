@@ -3,8 +3,8 @@
 // Small helpers shared by the home view-model tests: catalogs from JSON
 // text, a progress store on its own settings file, lesson ids of a list.
 
-#include "qmlcatalog.h"
-#include "learningprogress.h"
+#include "catalog/qmlcatalog.h"
+#include "progress/learningprogress.h"
 
 #include <QAbstractItemModel>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "testfixture.h"
 
-#include "urllauncher.h"
+#include "widgets/urllauncher.h"
 
 #include <QSettings>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "qmlcatalog.h"
-#include "learningprogress.h"
+#include "catalog/qmlcatalog.h"
+#include "progress/learningprogress.h"
 
 #include <QObject>
 #include <QTemporaryDir>
@@ -26,7 +26,7 @@ public:
     Q_INVOKABLE QmlCatalog *catalog(const QString &json);
     // A store loaded from the given record text ("" for none).
     Q_INVOKABLE LearningProgress *progress(const QString &record = {});
-    // A store's practice results as {pageId, correct, total} maps, in order.
+    // A store's quiz results as {pageId, correct, total} maps, in order.
     Q_INVOKABLE QVariantList quizResults(LearningProgress *progress) const;
     // "succeed", "fail", "throw" or "defer" (answered by answer()).
     Q_INVOKABLE void setLauncher(const QString &mode);

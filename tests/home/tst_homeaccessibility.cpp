@@ -1,11 +1,11 @@
 #include "accessibilitytesting.h"
-#include "appfonts.h"
-#include "appstrings.h"
-#include "assetbundle.h"
-#include "qmlassets.h"
-#include "qmlplugins.h"
+#include "app/appfonts.h"
+#include "strings/appstrings.h"
+#include "catalog/assetbundle.h"
+#include "catalog/qmlassets.h"
+#include "app/qmlplugins.h"
 #include "testfixture.h"
-#include "websites.h"
+#include "strings/websites.h"
 
 #include <QAccessible>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "curriculummodel.h"
+#include "app/home/curriculummodel.h"
 #include "failonexception.h"
 #include "homemodeltesting.h"
 

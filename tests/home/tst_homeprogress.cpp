@@ -1,7 +1,7 @@
 #include "failonexception.h"
-#include "filteredlessons.h"
+#include "app/home/filteredlessons.h"
 #include "homemodeltesting.h"
-#include "progresssummary.h"
+#include "app/home/progresssummary.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -113,7 +113,7 @@ private slots:
         }
     }
 
-    void practiceResults()
+    void quizResults()
     {
         Summary summary(kPagesCatalog);
         summary.store->recordQuiz(u"p2"_s, 1, 4);
@@ -124,7 +124,7 @@ private slots:
 
         auto rows = [&summary] {
             QStringList out;
-            for (const QVariant &row : rowsOf(summary.model.practiceResults())) {
+            for (const QVariant &row : rowsOf(summary.model.quizResults())) {
                 const QVariantMap r = row.toMap();
                 out << u"%1|%2|%3|%4/%5"_s
                            .arg(r.value(u"pageId"_s).toString(), r.value(u"title"_s).toString(),
@@ -148,7 +148,7 @@ private slots:
     {
         Summary summary(kPagesCatalog);
         summary.store->recordQuiz(u"ghost"_s, 1, 2);
-        QCOMPARE(summary.model.practiceResults()->count(), 0);
+        QCOMPARE(summary.model.quizResults()->count(), 0);
     }
 
     void completedLessonsInCatalogOrder()

@@ -1,6 +1,6 @@
-#include "assetbundle.h"
-#include "qmlassets.h"
-#include "qmlplugins.h"
+#include "catalog/assetbundle.h"
+#include "catalog/qmlassets.h"
+#include "app/qmlplugins.h"
 #include "testfixture.h"
 
 #include <QFileInfo>
@@ -9,7 +9,7 @@
 #include <QQmlEngine>
 #include <QtQuickTest>
 
-#include "appfonts.h"
+#include "app/appfonts.h"
 
 // Real home components, found by objectName, on catalogs the tests write.
 class Setup : public QObject

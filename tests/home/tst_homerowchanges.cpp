@@ -1,9 +1,9 @@
-#include "curriculummodel.h"
+#include "app/home/curriculummodel.h"
 #include "failonexception.h"
-#include "filteredlessons.h"
+#include "app/home/filteredlessons.h"
 #include "homemodeltesting.h"
-#include "progresssummary.h"
-#include "sectiongridrows.h"
+#include "app/home/progresssummary.h"
+#include "app/home/sectiongridrows.h"
 
 #include <QtTest>
 
@@ -408,7 +408,7 @@ private slots:
         });
     }
 
-    void practiceResultsFollowTheStore_data()
+    void quizResultsFollowTheStore_data()
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QStringList>("events");
@@ -432,7 +432,7 @@ private slots:
         QTest::newRow("completion") << u"complete:l1"_s << QStringList()
                                     << QStringList{u"p2 Page two 1/4"_s, u"p1 Page one 2/2"_s};
     }
-    void practiceResultsFollowTheStore()
+    void quizResultsFollowTheStore()
     {
         QFETCH(QString, action);
         failOnException([&] {
@@ -444,7 +444,7 @@ private slots:
             summary.setProgress(store.get());
             applyAll(store.get(), {u"quiz:p2:1:4"_s, u"quiz:ghost:0:1"_s, u"quiz:p1:2:2"_s});
 
-            PracticeResultModel *results = summary.practiceResults();
+            QuizResultModel *results = summary.quizResults();
             RowEvents events(results);
             apply(store.get(), action);
             QTEST(events.events(), "events");

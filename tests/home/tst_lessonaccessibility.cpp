@@ -1,8 +1,8 @@
 #include "accessibilitytesting.h"
-#include "appfonts.h"
-#include "assetbundle.h"
-#include "qmlassets.h"
-#include "qmlplugins.h"
+#include "app/appfonts.h"
+#include "catalog/assetbundle.h"
+#include "catalog/qmlassets.h"
+#include "app/qmlplugins.h"
 #include "testfixture.h"
 
 #include <QAccessible>
@@ -288,12 +288,12 @@ private slots:
         // A page mark is named with the page it leads to.
         QQuickItem *link = findItem(screenObject, u"navigation-hotspot-0"_s);
         QCOMPARE(accessibleOf(link)->text(QAccessible::Name), u"Go to page 2: With the vowels"_s);
-        // During a practice the letters are answers.
+        // During a quiz the letters are answers.
         QQuickItem *letter = findItem(screenObject, u"hotspot-h1"_s);
         QCOMPARE(accessibleOf(letter)->text(QAccessible::Name), u"Play recording ج"_s);
         clickItem(m_window.get(), findItem(screenObject, u"interactive-listen-and-find"_s));
         QTRY_COMPARE(accessibleOf(letter)->text(QAccessible::Name), u"Choose ج"_s);
-        // Escape ends the practice, not the lesson.
+        // Escape ends the quiz, not the lesson.
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
         QTRY_COMPARE(accessibleOf(letter)->text(QAccessible::Name), u"Play recording ج"_s);
         QVERIFY(screen());

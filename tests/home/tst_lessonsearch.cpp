@@ -1,5 +1,5 @@
-#include "lessonsearch.h"
-#include "sectionstyle.h"
+#include "app/home/lessonsearch.h"
+#include "app/home/sectionstyle.h"
 
 #include <QRegularExpression>
 #include <QtTest>

@@ -1,6 +1,6 @@
 #include "homemodeltesting.h"
-#include "linkopener.h"
-#include "urllauncher.h"
+#include "widgets/linkopener.h"
+#include "widgets/urllauncher.h"
 #include "stderrcapture.h"
 
 #include <QSignalSpy>

@@ -2,7 +2,7 @@
 
 // Outlines for shape tests, written as the catalog gives them.
 
-#include "coursemodel.h"
+#include "catalog/coursemodel.h"
 
 #include <initializer_list>
 

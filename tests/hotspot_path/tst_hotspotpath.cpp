@@ -1,4 +1,4 @@
-#include "hotspotpath.h"
+#include "hotspot_path/hotspotpath.h"
 #include "outlines.h"
 
 #include <QtTest>

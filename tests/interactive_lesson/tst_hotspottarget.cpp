@@ -1,4 +1,4 @@
-#include "hotspottarget.h"
+#include "interactive_lesson/hotspottarget.h"
 #include "outlines.h"
 
 #include <QQuickView>

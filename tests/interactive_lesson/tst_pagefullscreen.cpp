@@ -1,8 +1,8 @@
-#include "hotspotlayer.h"
-#include "hotspottarget.h"
-#include "interactivelessonviewstate.h"
-#include "lessonfullscreen.h"
-#include "pagetransform.h"
+#include "interactive_lesson/hotspotlayer.h"
+#include "interactive_lesson/hotspottarget.h"
+#include "interactive_lesson/interactivelessonviewstate.h"
+#include "fullscreen/windowfullscreen.h"
+#include "interactive_lesson/pagetransform.h"
 #include "viewerharness.h"
 
 #include <QQuickItem>
@@ -28,7 +28,7 @@ LessonPage tallPage()
     sound.width = 200;
     sound.height = 200;
     sound.audio = u"assets/sounds/tone.ogg"_s;
-    page.hotspots = {sound};
+    page.soundHotspots = {sound};
     NavigationHotspot link;
     link.x = 100;
     link.y = 500;
@@ -55,7 +55,7 @@ private slots:
     void init()
     {
         m_events.clear();
-        LessonFullscreen::setRequest(
+        WindowFullscreen::setRequest(
             [this](QWindow *, bool fullscreen) { m_events.append(fullscreen ? u"enter"_s : u"exit"_s); });
         QVERIFY(m_viewer.show(tallPage(), 1000));
         m_viewer.window()->resize(1000, 700);
@@ -65,7 +65,7 @@ private slots:
     void cleanup()
     {
         m_viewer.dispose();
-        LessonFullscreen::restoreDefaultRequest();
+        WindowFullscreen::restoreDefaultRequest();
     }
 
     void doublePressOpensOnePresentation();
@@ -74,7 +74,7 @@ private slots:
     void everyWayOutBringsTheWindowBack();
     void linkInsideEndsThePresentationFirst();
     void controlsTakeAtMostFourTenths();
-    void practiceIsShared();
+    void quizIsShared();
     void feedbackScrollsIntoViewOnANarrowWindow();
 
 private:
@@ -181,7 +181,7 @@ void TestPageFullscreen::controlsTakeAtMostFourTenths()
     QVERIFY(pageBox->x() > 0);
 }
 
-void TestPageFullscreen::practiceIsShared()
+void TestPageFullscreen::quizIsShared()
 {
     open();
     m_viewer.click(inside("interactive-listen-and-find"));

@@ -1,7 +1,7 @@
-#include "pagegeometry.h"
-#include "pagetransform.h"
-#include "pointergestures.h"
-#include "readingorder.h"
+#include "interactive_lesson/pagegeometry.h"
+#include "interactive_lesson/pagetransform.h"
+#include "interactive_lesson/pointergestures.h"
+#include "interactive_lesson/readingorder.h"
 
 #include <QSignalSpy>
 #include <QtTest>

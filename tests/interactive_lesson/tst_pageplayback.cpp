@@ -1,7 +1,7 @@
-#include "assetbundle.h"
-#include "audioplayer.h"
-#include "mediaengine.h"
-#include "pageplayback.h"
+#include "catalog/assetbundle.h"
+#include "media/audioplayer.h"
+#include "media/mediaengine.h"
+#include "interactive_lesson/pageplayback.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
-#include "hotspotlayer.h"
-#include "hotspottarget.h"
-#include "interactivelessonviewstate.h"
+#include "interactive_lesson/hotspotlayer.h"
+#include "interactive_lesson/hotspottarget.h"
+#include "interactive_lesson/interactivelessonviewstate.h"
 #include "outlines.h"
-#include "pagetransform.h"
+#include "interactive_lesson/pagetransform.h"
 #include "viewerharness.h"
 
 #include <QAccessible>
@@ -41,7 +41,7 @@ LessonPage testPage(const QString &image = u"assets/pages/page.png"_s)
     page.width = 600;
     page.height = 300;
     page.image = image;
-    page.hotspots = {
+    page.soundHotspots = {
         sound(u"plain"_s, {20, 20, 60, 40}),
         sound(u"empty"_s, {100, 20, 60, 40}, QList<HitPath>{}),
         sound(u"ring"_s, {180, 20, 60, 60},
@@ -62,7 +62,7 @@ LessonPage testPage(const QString &image = u"assets/pages/page.png"_s)
         sound(u"corrupt"_s, {420, 240, 40, 40}, std::nullopt, u"assets/sounds/corrupt.ogg"_s),
         sound(u"not-audio"_s, {480, 240, 40, 40}, std::nullopt, u"assets/sounds/picture.ogg"_s),
     };
-    page.hotspots[0].label = u"ب"_s;
+    page.soundHotspots[0].label = u"ب"_s;
     NavigationHotspot link;
     link.x = 20;
     link.y = 120;
@@ -102,7 +102,7 @@ private slots:
     void screenReaderPressPlays();
     void brokenPageImageShowsTextAndKeepsHotspots_data();
     void brokenPageImageShowsTextAndKeepsHotspots();
-    void outlineToggleReachesEveryHotspot();
+    void hotspotsToggleReachesEveryHotspot();
     void pageImageDecodedForTheZoom();
     void hoverShowsTheTooltipOnSoundsOnly();
     void anotherPageForTheSameViewerStartsAfresh();
@@ -428,7 +428,7 @@ void TestPageViewer::brokenPageImageShowsTextAndKeepsHotspots()
     QCOMPARE(m_viewer.tapResult({50, 40}), u"sound:plain"_s);
 }
 
-void TestPageViewer::outlineToggleReachesEveryHotspot()
+void TestPageViewer::hotspotsToggleReachesEveryHotspot()
 {
     QQuickItem *toggle = m_viewer.child("interactive-show-hotspots");
     QCOMPARE(toggle->property("checked").toBool(), false);
@@ -492,7 +492,7 @@ void TestPageViewer::anotherPageForTheSameViewerStartsAfresh()
     m_viewer.state()->fullscreenTransform()->zoomBy(3);
     LessonPage other = testPage();
     other.id = u"p2"_s;
-    other.hotspots.resize(2);
+    other.soundHotspots.resize(2);
     m_viewer.view()->setProperty("page", QVariant::fromValue(other));
     QCOMPARE(m_viewer.state()->activeHotspotId(), QString());
     QVERIFY(m_viewer.state()->pageTransform()->isIdentity());

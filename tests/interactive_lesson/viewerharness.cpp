@@ -1,11 +1,11 @@
 #include "viewerharness.h"
 
-#include "assetbundle.h"
-#include "hotspotlayer.h"
-#include "interactivelessonviewstate.h"
-#include "mediaengine.h"
-#include "pagetransform.h"
-#include "qmlassets.h"
+#include "catalog/assetbundle.h"
+#include "interactive_lesson/hotspotlayer.h"
+#include "interactive_lesson/interactivelessonviewstate.h"
+#include "media/mediaengine.h"
+#include "interactive_lesson/pagetransform.h"
+#include "catalog/qmlassets.h"
 
 #include <QDir>
 #include <QImage>

@@ -3,7 +3,7 @@
 // The page viewer in a window of its own, on a bundle of generated media,
 // for tests that drive it with real input events.
 
-#include "coursemodel.h"
+#include "catalog/coursemodel.h"
 
 #include <QPoint>
 #include <QQuickView>

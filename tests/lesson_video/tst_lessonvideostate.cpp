@@ -1,5 +1,5 @@
-#include "lessonvideoviewstate.h"
-#include "videorules.h"
+#include "lesson_video/lessonvideoviewstate.h"
+#include "lesson_video/videorules.h"
 
 #include <QSignalSpy>
 #include <QtTest>

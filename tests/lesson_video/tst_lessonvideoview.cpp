@@ -1,10 +1,10 @@
-#include "assetbundle.h"
-#include "lessonfullscreen.h"
-#include "lessonvideoviewstate.h"
-#include "mpvvideoplayer.h"
-#include "qmlassets.h"
+#include "catalog/assetbundle.h"
+#include "fullscreen/windowfullscreen.h"
+#include "lesson_video/lessonvideoviewstate.h"
+#include "lesson_video/mpvvideoplayer.h"
+#include "catalog/qmlassets.h"
 #include "videobundle.h"
-#include "videosurface.h"
+#include "lesson_video/videosurface.h"
 
 #include <QFile>
 #include <QImage>
@@ -62,13 +62,13 @@ private slots:
     void init()
     {
         m_events.clear();
-        LessonFullscreen::setRequest(
+        WindowFullscreen::setRequest(
             [this](QWindow *, bool fullscreen) { m_events.append(fullscreen ? u"enter"_s : u"exit"_s); });
     }
     void cleanup()
     {
         dispose();
-        LessonFullscreen::restoreDefaultRequest();
+        WindowFullscreen::restoreDefaultRequest();
     }
 
     void opensPausedAndShowsThePicture_data()

@@ -1,6 +1,6 @@
-#include "assetbundle.h"
-#include "lessonvideoviewstate.h"
-#include "mpvvideoplayer.h"
+#include "catalog/assetbundle.h"
+#include "lesson_video/lessonvideoviewstate.h"
+#include "lesson_video/mpvvideoplayer.h"
 #include "videobundle.h"
 
 #include <QSignalSpy>

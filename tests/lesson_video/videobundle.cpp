@@ -1,7 +1,7 @@
 #include "videobundle.h"
 
-#include "assetbundle.h"
-#include "mediaengine.h"
+#include "catalog/assetbundle.h"
+#include "media/mediaengine.h"
 
 #include <QDir>
 #include <QFile>

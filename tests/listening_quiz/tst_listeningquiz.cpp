@@ -1,4 +1,4 @@
-#include "listeningquiz.h"
+#include "listening_quiz/listeningquiz.h"
 
 #include <QtTest>
 
@@ -66,9 +66,9 @@ private slots:
         QVERIFY2(chiSquare < 70.55, qPrintable(QString::number(chiSquare)));
     }
 
-    // Seeded afresh each time: two practices in a row, or two programs,
+    // Seeded afresh each time: two quizzes in a row, or two programs,
     // do not share an order.
-    void orderIsDrawnAnewForEveryPractice()
+    void orderIsDrawnAnewForEveryQuiz()
     {
         const QList<QString> audios = recordings(10);
         QSet<QString> orders;

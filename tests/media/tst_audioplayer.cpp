@@ -1,7 +1,7 @@
-#include "assetbundle.h"
-#include "assetstream.h"
-#include "audioplayer.h"
-#include "mediaengine.h"
+#include "catalog/assetbundle.h"
+#include "media/assetstream.h"
+#include "media/audioplayer.h"
+#include "media/mediaengine.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,15 +1,15 @@
 // The page generator's shaping, tracing and painting, checked against the
 // application's own catalog reader and hotspot shapes.
 
-#include "catalog.h"
+#include "catalog/catalog.h"
 #include "failonexception.h"
-#include "hotspotpath.h"
-#include "outline.h"
-#include "pagedescription.h"
-#include "pageimage.h"
-#include "pagelayout.h"
-#include "pagewriter.h"
-#include "shapingfont.h"
+#include "hotspot_path/hotspotpath.h"
+#include "pagegen/outline.h"
+#include "pagegen/pagedescription.h"
+#include "interactive_lesson/pageimage.h"
+#include "pagegen/pagelayout.h"
+#include "pagegen/pagewriter.h"
+#include "pagegen/shapingfont.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -178,8 +178,8 @@ void TestPageGen::counterIsNotInsideTheShape()
         QCOMPARE(heh.glyphs.size(), 1);
 
         const LessonPage page = readBack(d, layout);
-        QCOMPARE(page.hotspots.size(), 1);
-        const HitShape shape = hitShape(page.hotspots[0]);
+        QCOMPARE(page.soundHotspots.size(), 1);
+        const HitShape shape = hitShape(page.soundHotspots[0]);
         for (const QPointF &p : heh.outline.points())
             QVERIFY2(shape.rect.contains(p), qPrintable(QStringLiteral("%1,%2 outside").arg(p.x()).arg(p.y())));
 
@@ -228,11 +228,11 @@ void TestPageGen::inkLiesInsideTheHotspots()
         const ShapingFont shaper(d.fontFile);
         const PageLayout layout = layOutPage(d, shaper);
         const LessonPage page = readBack(d, layout);
-        QCOMPARE(page.hotspots.size(), 5);
+        QCOMPARE(page.soundHotspots.size(), 5);
         QCOMPARE(page.navigationHotspots.size(), 3);
 
         QList<HitShape> sounds, all;
-        for (const SoundHotspot &h : page.hotspots)
+        for (const SoundHotspot &h : page.soundHotspots)
             sounds << hitShape(h);
         all = sounds;
         for (const NavigationHotspot &h : page.navigationHotspots)

@@ -1,7 +1,7 @@
 // A second process for the progress tests: reads what reached the settings
 // file (a fresh process has no QSettings cache), hammers a store with writes
 // until it is killed, or holds the settings lock until it is killed.
-#include "learningprogress.h"
+#include "progress/learningprogress.h"
 
 #include <QCoreApplication>
 #include <QLockFile>

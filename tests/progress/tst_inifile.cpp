@@ -1,6 +1,6 @@
 // The preferences file is read and written without QSettings, but must stay
 // the file QSettings reads and writes: QSettings is the oracle here.
-#include "inifile.h"
+#include "progress/inifile.h"
 
 #include <QFile>
 #include <QSettings>

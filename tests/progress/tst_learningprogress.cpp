@@ -1,4 +1,4 @@
-#include "learningprogress.h"
+#include "progress/learningprogress.h"
 #include "storefixture.h"
 
 #include <QFile>
@@ -455,7 +455,7 @@ QtObject {
         QCOMPARE(object->property("last").toString(), QStringLiteral("l4"));
         QCOMPARE(object->property("favorites").toString(), QStringLiteral("f1,f2,f3"));
         QCOMPARE(object->property("completed").toString(), QStringLiteral("c2"));
-        // Results reach QML as a list model (PracticeResultModel); the call works.
+        // Results reach QML as a list model (QuizResultModel); the call works.
         QCOMPARE(progress->quizResultList(), (QList<QuizResult>{{"p1", 1, 4}, {"p2", 0, 2}}));
     }
 };

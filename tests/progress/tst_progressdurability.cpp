@@ -1,6 +1,6 @@
 // What happens to the stored record when writes fail, when the application
 // quits with a write queued, and when a writer dies mid-write.
-#include "learningprogress.h"
+#include "progress/learningprogress.h"
 #include "storefixture.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "appstrings.h"
+#include "strings/appstrings.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalog.h"
+#include "catalog/catalog.h"
 
 #include <QStringList>
 
@@ -12,7 +12,7 @@ inline QStringList namedAssets(const Lesson &lesson)
         named << video.asset;
     for (const LessonPage &page : lesson.pages) {
         named << page.image;
-        for (const SoundHotspot &hotspot : page.hotspots)
+        for (const SoundHotspot &hotspot : page.soundHotspots)
             named << hotspot.audio;
     }
     return named;

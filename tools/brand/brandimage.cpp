@@ -3,7 +3,7 @@
 //
 //   tarvela_brand_image OUT.png
 
-#include "demofont.h"
+#include "brand/demofont.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,7 +1,7 @@
-#include "catalogdump.h"
+#include "catalog/catalogdump.h"
 
-#include "catalog.h"
-#include "jsonwriter.h"
+#include "catalog/catalog.h"
+#include "json/jsonwriter.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ void appendPage(QByteArray &out, const LessonPage &page)
     appendJsonString(out, page.image);
     out.append(',');
     appendKey(out, "hotspots");
-    appendList(out, page.hotspots, [](QByteArray &out, const SoundHotspot &hotspot) {
+    appendList(out, page.soundHotspots, [](QByteArray &out, const SoundHotspot &hotspot) {
         out.append('{');
         appendKey(out, "id");
         appendJsonString(out, hotspot.id);

@@ -1,4 +1,4 @@
-#include "outline.h"
+#include "pagegen/outline.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
-#include "pagedescription.h"
+#include "pagegen/pagedescription.h"
 
-#include "pagegenerror.h"
+#include "pagegen/pagegenerror.h"
 
 #include <QDir>
 #include <QFileInfo>

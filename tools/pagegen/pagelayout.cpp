@@ -1,7 +1,7 @@
-#include "pagelayout.h"
+#include "pagegen/pagelayout.h"
 
-#include "pagegenerror.h"
-#include "shapingfont.h"
+#include "pagegen/pagegenerror.h"
+#include "pagegen/shapingfont.h"
 
 #include <QSet>
 

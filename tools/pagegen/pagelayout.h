@@ -3,8 +3,8 @@
 // Places the description's lines on the page, right to left, and traces
 // every item's glyphs and the page marks in page units (y down).
 
-#include "outline.h"
-#include "pagedescription.h"
+#include "pagegen/outline.h"
+#include "pagegen/pagedescription.h"
 
 #include <QList>
 #include <QRectF>

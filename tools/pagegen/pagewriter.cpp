@@ -1,11 +1,11 @@
-#include "pagewriter.h"
+#include "pagegen/pagewriter.h"
 
-#include "jsonwriter.h"
-#include "pagedescription.h"
-#include "pagegenerror.h"
-#include "pageimage.h"
-#include "pagelayout.h"
-#include "recordings.h"
+#include "json/jsonwriter.h"
+#include "pagegen/pagedescription.h"
+#include "pagegen/pagegenerror.h"
+#include "interactive_lesson/pageimage.h"
+#include "pagegen/pagelayout.h"
+#include "pagegen/recordings.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "recordings.h"
+#include "pagegen/recordings.h"
 
-#include "pagegenerror.h"
+#include "pagegen/pagegenerror.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,6 +1,6 @@
-#include "shapingfont.h"
+#include "pagegen/shapingfont.h"
 
-#include "pagegenerror.h"
+#include "pagegen/pagegenerror.h"
 
 #include <QFile>
 

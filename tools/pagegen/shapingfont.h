@@ -3,7 +3,7 @@
 // One font file opened with HarfBuzz: shapes Arabic runs and gives glyph
 // outlines, both in font units (y up).
 
-#include "outline.h"
+#include "pagegen/outline.h"
 
 #include <QList>
 #include <QString>

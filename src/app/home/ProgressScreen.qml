@@ -8,7 +8,7 @@ import Tarvela.Strings
 import Tarvela.Theme
 import Tarvela.Widgets
 
-// The progress destination: completion, sections, practice, completed lessons.
+// The progress destination: completion, sections, quiz, completed lessons.
 Column {
     id: screen
     required property Catalog catalog
@@ -140,15 +140,15 @@ Column {
     }
     AppText {
         objectName: "no-practice"
-        visible: summary.practiceResults.count === 0
+        visible: summary.quizResults.count === 0
         width: parent.width
         color: Theme.mutedText
         text: Strings.call(screen.language, "noPractice")
     }
     Repeater {
-        model: summary.practiceResults
+        model: summary.quizResults
         Rectangle {
-            id: practiceCard
+            id: quizCard
             required property string pageId
             required property string title
             required property string lessonTitle
@@ -157,14 +157,14 @@ Column {
             readonly property string score: correct + " / " + total
             objectName: "practice-" + pageId
             width: screen.width
-            height: practiceRow.implicitHeight + 24
+            height: quizRow.implicitHeight + 24
             radius: 12
             color: "white"
             // One entry for screen readers: the page, what the figure is, the figure.
             Accessible.role: Accessible.StaticText
             Accessible.name: title + ", " + lessonTitle + ", " + Strings.call(screen.language, "quizScore") + ": " + score
             RowLayout {
-                id: practiceRow
+                id: quizRow
                 x: 16
                 y: 12
                 width: parent.width - 32
@@ -179,14 +179,14 @@ Column {
                     AppText {
                         Layout.fillWidth: true
                         textStyle: "bodyLarge"
-                        text: practiceCard.title
+                        text: quizCard.title
                         Accessible.ignored: true
                     }
                     // Which lesson: two lessons may have pages of one title.
                     AppText {
                         objectName: "practice-lesson"
                         Layout.fillWidth: true
-                        text: practiceCard.lessonTitle
+                        text: quizCard.lessonTitle
                         Accessible.ignored: true
                     }
                     AppText {
@@ -198,7 +198,7 @@ Column {
                 }
                 Text {
                     objectName: "practice-score"
-                    text: practiceCard.score
+                    text: quizCard.score
                     color: Theme.accent
                     font.pixelSize: 15
                     font.weight: Font.Bold

@@ -1,9 +1,9 @@
-#include "curriculummodel.h"
+#include "app/home/curriculummodel.h"
 
-#include "appstrings.h"
-#include "learningprogress.h"
-#include "lessonsearch.h"
-#include "qmlcatalog.h"
+#include "strings/appstrings.h"
+#include "progress/learningprogress.h"
+#include "app/home/lessonsearch.h"
+#include "catalog/qmlcatalog.h"
 
 #include <QSet>
 

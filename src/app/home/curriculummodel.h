@@ -5,11 +5,11 @@
 #include <QVariant>
 #include <QtQmlIntegration>
 
-#include "qmlcatalog.h"
-#include "learningprogress.h"
-#include "lessonlistmodel.h"
-#include "sectionlistmodel.h"
-#include "storelink.h"
+#include "catalog/qmlcatalog.h"
+#include "progress/learningprogress.h"
+#include "app/home/lessonlistmodel.h"
+#include "app/home/sectionlistmodel.h"
+#include "progress/storelink.h"
 
 // What the curriculum destination shows for the current search text,
 // section filter and progress: welcome offer, statistics, the sections and

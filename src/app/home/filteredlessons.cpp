@@ -1,6 +1,6 @@
-#include "filteredlessons.h"
+#include "app/home/filteredlessons.h"
 
-#include "learningprogress.h"
+#include "progress/learningprogress.h"
 
 FilteredLessons::FilteredLessons(Set set, QObject *parent) : LessonListModel(parent), m_set(set) {}
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "lessonlistmodel.h"
-#include "qmlcatalog.h"
+#include "app/home/lessonlistmodel.h"
+#include "catalog/qmlcatalog.h"
 
 #include <QPointer>
 #include <QtQmlIntegration>
 
-#include "storelink.h"
+#include "progress/storelink.h"
 
 // The catalog's lessons, in catalog order, that one of the store's sets
 // holds. Follows the store: a lesson added to or taken from the set is one

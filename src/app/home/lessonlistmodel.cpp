@@ -1,7 +1,7 @@
-#include "lessonlistmodel.h"
+#include "app/home/lessonlistmodel.h"
 
-#include "learningprogress.h"
-#include "lessontext.h"
+#include "progress/learningprogress.h"
+#include "app/home/lessontext.h"
 
 #include <QHash>
 #include <QSet>

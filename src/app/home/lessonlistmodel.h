@@ -1,12 +1,12 @@
 #pragma once
 
-#include "coursemodel.h"
+#include "catalog/coursemodel.h"
 
 #include <QAbstractListModel>
 #include <QList>
 #include <QtQmlIntegration>
 
-#include "storelink.h"
+#include "progress/storelink.h"
 
 // Lesson rows for the lists of the home screens, in catalog order. The set
 // of lessons is given by the owner; completion, favourites and language come

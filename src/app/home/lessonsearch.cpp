@@ -1,4 +1,4 @@
-#include "lessonsearch.h"
+#include "app/home/lessonsearch.h"
 
 #include <string>
 

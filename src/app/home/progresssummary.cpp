@@ -1,7 +1,7 @@
-#include "progresssummary.h"
+#include "app/home/progresssummary.h"
 
-#include "qmlcatalog.h"
-#include "learningprogress.h"
+#include "catalog/qmlcatalog.h"
+#include "progress/learningprogress.h"
 
 ProgressSummary::ProgressSummary(QObject *parent) : QObject(parent) {}
 
@@ -12,7 +12,7 @@ void ProgressSummary::setCatalog(QmlCatalog *catalog)
     m_catalog = catalog;
     const Catalog *data = catalog ? &catalog->catalog() : nullptr;
     m_sections.setCatalog(data);
-    m_practiceResults.setCatalog(data);
+    m_quizResults.setCatalog(data);
     m_completedLessons.setCatalog(catalog);
     emit inputsChanged();
     recount();
@@ -23,7 +23,7 @@ void ProgressSummary::setProgress(LearningProgress *progress)
     if (!m_progress.reset(progress))
         return;
     m_sections.setProgress(progress);
-    m_practiceResults.setProgress(progress);
+    m_quizResults.setProgress(progress);
     m_completedLessons.setProgress(progress);
     m_progress.follow(&LearningProgress::completedChanged, this, &ProgressSummary::recount);
     emit inputsChanged();

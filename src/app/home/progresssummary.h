@@ -5,15 +5,15 @@
 #include <QVariant>
 #include <QtQmlIntegration>
 
-#include "qmlcatalog.h"
-#include "learningprogress.h"
-#include "filteredlessons.h"
-#include "practiceresultmodel.h"
-#include "sectionlistmodel.h"
-#include "storelink.h"
+#include "catalog/qmlcatalog.h"
+#include "progress/learningprogress.h"
+#include "app/home/filteredlessons.h"
+#include "app/home/quizresultmodel.h"
+#include "app/home/sectionlistmodel.h"
+#include "progress/storelink.h"
 
 // The progress destination's figures: completion against the catalog, per
-// section, the practice results of pages the catalog has, completed lessons.
+// section, the quiz results of pages the catalog has, completed lessons.
 class ProgressSummary : public QObject
 {
     Q_OBJECT
@@ -25,7 +25,7 @@ class ProgressSummary : public QObject
     Q_PROPERTY(int lessonCount READ lessonCount NOTIFY updated)
     Q_PROPERTY(int completedCount READ completedCount NOTIFY updated)
     Q_PROPERTY(SectionListModel *sections READ sections CONSTANT)
-    Q_PROPERTY(PracticeResultModel *practiceResults READ practiceResults CONSTANT)
+    Q_PROPERTY(QuizResultModel *quizResults READ quizResults CONSTANT)
     Q_PROPERTY(CompletedLessons *completedLessons READ completedLessons CONSTANT)
 
 public:
@@ -41,7 +41,7 @@ public:
     int lessonCount() const { return m_lessonCount; }
     int completedCount() const { return m_completedCount; }
     SectionListModel *sections() { return &m_sections; }
-    PracticeResultModel *practiceResults() { return &m_practiceResults; }
+    QuizResultModel *quizResults() { return &m_quizResults; }
     CompletedLessons *completedLessons() { return &m_completedLessons; }
 
     // done / total as a percentage rounded to the nearest integer, halves
@@ -58,7 +58,7 @@ private:
     QPointer<QmlCatalog> m_catalog;
     StoreLink m_progress;
     SectionListModel m_sections;
-    PracticeResultModel m_practiceResults;
+    QuizResultModel m_quizResults;
     CompletedLessons m_completedLessons;
     double m_ratio = 0;
     int m_percent = 0;

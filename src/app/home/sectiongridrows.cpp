@@ -1,6 +1,6 @@
-#include "sectiongridrows.h"
+#include "app/home/sectiongridrows.h"
 
-#include "sectionlistmodel.h"
+#include "app/home/sectionlistmodel.h"
 
 SectionGridRows::SectionGridRows(QObject *parent) : QAbstractListModel(parent) {}
 

@@ -1,7 +1,7 @@
-#include "sectionlistmodel.h"
+#include "app/home/sectionlistmodel.h"
 
-#include "learningprogress.h"
-#include "sectionstyle.h"
+#include "progress/learningprogress.h"
+#include "app/home/sectionstyle.h"
 
 SectionListModel::SectionListModel(QObject *parent) : QAbstractListModel(parent) {}
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "catalog.h"
+#include "catalog/catalog.h"
 
 #include <QAbstractListModel>
 #include <QtQmlIntegration>
 
-#include "storelink.h"
+#include "progress/storelink.h"
 
 // One row per catalog section: its texts in the interface language, its
 // look, and how many of its lessons are complete. The chips, the section

@@ -1,4 +1,4 @@
-#include "sectionstyle.h"
+#include "app/home/sectionstyle.h"
 
 namespace SectionStyle {
 

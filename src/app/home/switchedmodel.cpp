@@ -1,4 +1,4 @@
-#include "switchedmodel.h"
+#include "app/home/switchedmodel.h"
 
 QList<QAbstractItemModel *> SwitchedModel::models() const
 {

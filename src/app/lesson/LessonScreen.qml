@@ -41,12 +41,12 @@ Page {
         enabled: screen.StackView.status === StackView.Active
         onActivated: screen.back()
     }
-    // Escape in a listening practice ends the practice first.
+    // Escape in a listening quiz ends the quiz first.
     Shortcut {
         sequence: "Escape"
         enabled: screen.StackView.status === StackView.Active
         onActivated: {
-            if (panel.item && panel.item.endPractice && panel.item.endPractice())
+            if (panel.item && panel.item.endQuiz && panel.item.endQuiz())
                 return
             screen.back()
         }

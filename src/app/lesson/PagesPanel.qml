@@ -47,12 +47,12 @@ Flickable {
         }
         return false
     }
-    // Escape in a running practice ends it (as its end button) rather than
+    // Escape in a running quiz ends it (as its end button) rather than
     // leaving the lesson; true when it did.
-    function endPractice() {
+    function endQuiz() {
         if (!viewer || !viewer.viewState.quizRunning)
             return false
-        viewer.controls.endPractice()
+        viewer.controls.endQuiz()
         return true
     }
     // Scrolls the least that shows an item; a second one is shown as well

@@ -1,6 +1,6 @@
-#include "lessoncontents.h"
+#include "app/lesson/lessoncontents.h"
 
-#include "learningprogress.h"
+#include "progress/learningprogress.h"
 
 LessonContents::LessonContents(QObject *parent) : QObject(parent) {}
 

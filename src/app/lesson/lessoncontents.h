@@ -1,7 +1,7 @@
 #pragma once
 
-#include "lessonitems.h"
-#include "storelink.h"
+#include "app/lesson/lessonitems.h"
+#include "progress/storelink.h"
 
 #include <QObject>
 #include <QtQmlIntegration>

@@ -1,4 +1,4 @@
-#include "lessonitems.h"
+#include "app/lesson/lessonitems.h"
 
 LessonItems::LessonItems(Kind kind, QObject *parent) : QAbstractListModel(parent), m_kind(kind) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "coursemodel.h"
+#include "catalog/coursemodel.h"
 
 #include <QAbstractListModel>
 #include <QtQmlIntegration>

@@ -1,7 +1,7 @@
-#include "startuplog.h"
+#include "app/startup/startuplog.h"
 
-#include "assetbundle.h"
-#include "catalog.h"
+#include "catalog/assetbundle.h"
+#include "catalog/catalog.h"
 
 #include <cstdio>
 

@@ -1,12 +1,12 @@
-#include "tarvelaappstate.h"
+#include "app/startup/tarvelaappstate.h"
 
-#include "assetbundle.h"
-#include "qmlassets.h"
-#include "catalog.h"
-#include "qmlcatalog.h"
-#include "learningprogress.h"
-#include "jsonerror.h"
-#include "startuplog.h"
+#include "catalog/assetbundle.h"
+#include "catalog/qmlassets.h"
+#include "catalog/catalog.h"
+#include "catalog/qmlcatalog.h"
+#include "progress/learningprogress.h"
+#include "json/jsonerror.h"
+#include "app/startup/startuplog.h"
 
 #include <QFuture>
 #include <QFutureWatcher>

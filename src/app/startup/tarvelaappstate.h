@@ -11,8 +11,8 @@
 
 class AssetBundle;
 class Catalog;
-#include "qmlcatalog.h"
-#include "learningprogress.h"
+#include "catalog/qmlcatalog.h"
+#include "progress/learningprogress.h"
 
 // Start-up of the application: runs the "catalog" and "preferences" phases
 // side by side, and keeps the pair once both succeeded.

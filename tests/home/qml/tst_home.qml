@@ -326,7 +326,7 @@ TestCase {
         compare(findChild(screen, "progress-percent").text, data.percent)
     }
 
-    function test_progressPracticeAndCompleted() {
+    function test_progressQuizAndCompleted() {
         const record = Catalogs.progressRecord("fr", ["l3", "stray"], [], { p3: { correct: 3, total: 5 }, ghost: { correct: 1, total: 1 } })
         const home = makeHome(1300, record)
         click(findChild(home, "nav-entry-2"))
@@ -344,7 +344,7 @@ TestCase {
         compare(findChild(findChild(findChild(home, "progress-screen"), "practice-p3"), "practice-score").text, "4 / 5")
     }
 
-    function test_progressOnlyStrayResultsShowsNoPractice() {
+    function test_progressOnlyStrayResultsShowsNoQuiz() {
         const home = makeHome(1300, Catalogs.progressRecord("en", [], [], { ghost: { correct: 1, total: 2 } }))
         click(findChild(home, "nav-entry-2"))
         const screen = findChild(home, "progress-screen")

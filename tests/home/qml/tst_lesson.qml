@@ -299,7 +299,7 @@ TestCase {
 
     // Narrow, an answer given from the keyboard keeps both the answered
     // letter and the feedback in view.
-    function test_narrowPracticeKeepsAnswerAndFeedbackInView() {
+    function test_narrowQuizKeepsAnswerAndFeedbackInView() {
         const screen = openLesson("paged", undefined, 400, 560)
         const panel = findChild(screen, "pages-panel")
         panel.selectPage(1)
@@ -345,9 +345,9 @@ TestCase {
         compare(findChild(screen, "video-title").text, "Nameless")
     }
 
-    // A practice run to its end is stored once under its page; one ended
+    // A quiz run to its end is stored once under its page; one ended
     // early stores nothing.
-    function test_practiceResultIsStoredUnderThePage() {
+    function test_quizResultIsStoredUnderThePage() {
         const screen = openLesson("paged", Catalogs.progressRecord("en", [], [], { p2: { correct: 0, total: 3 } }))
         findChild(screen, "pages-panel").selectPage(1)
         const practise = () => {

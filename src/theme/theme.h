@@ -1,0 +1,99 @@
+#pragma once
+
+#include "theme/colorscheme.h"
+
+#include <QColor>
+#include <QObject>
+#include <QVariantMap>
+#include <QtQmlIntegration>
+
+// The application's colours, text styles and shapes in one place.
+class Theme : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    // Scheme roles
+    Q_PROPERTY(QColor primary READ primary CONSTANT)
+    Q_PROPERTY(QColor onPrimary READ onPrimary CONSTANT)
+    Q_PROPERTY(QColor primaryContainer READ primaryContainer CONSTANT)
+    Q_PROPERTY(QColor onPrimaryContainer READ onPrimaryContainer CONSTANT)
+    Q_PROPERTY(QColor secondaryContainer READ secondaryContainer CONSTANT)
+    Q_PROPERTY(QColor onSecondaryContainer READ onSecondaryContainer CONSTANT)
+    Q_PROPERTY(QColor surface READ surface CONSTANT)
+    Q_PROPERTY(QColor onSurface READ onSurface CONSTANT)
+    Q_PROPERTY(QColor onSurfaceVariant READ onSurfaceVariant CONSTANT)
+    Q_PROPERTY(QColor surfaceContainerLow READ surfaceContainerLow CONSTANT)
+    Q_PROPERTY(QColor surfaceContainer READ surfaceContainer CONSTANT)
+    Q_PROPERTY(QColor surfaceContainerHigh READ surfaceContainerHigh CONSTANT)
+    Q_PROPERTY(QColor outline READ outline CONSTANT)
+    Q_PROPERTY(QColor outlineVariant READ outlineVariant CONSTANT)
+    Q_PROPERTY(QColor error READ error CONSTANT)
+    Q_PROPERTY(QColor inverseSurface READ inverseSurface CONSTANT)
+    Q_PROPERTY(QColor inverseOnSurface READ inverseOnSurface CONSTANT)
+
+    // Fixed colours of the application
+    Q_PROPERTY(QColor accent READ primary CONSTANT)
+    Q_PROPERTY(QColor scaffoldBackground READ scaffoldBackground CONSTANT)
+    Q_PROPERTY(QColor appBarBackground READ scaffoldBackground CONSTANT)
+    Q_PROPERTY(QColor textColor READ textColor CONSTANT)
+    Q_PROPERTY(QColor inputBorder READ inputBorder CONSTANT)
+    Q_PROPERTY(QColor cardBorder READ inputBorder CONSTANT)
+    Q_PROPERTY(QColor mutedText READ mutedText CONSTANT)
+    Q_PROPERTY(QColor paleGreen READ paleGreen CONSTANT)
+    Q_PROPERTY(QColor beige READ beige CONSTANT)
+    // Keyboard focus rings: on the light surfaces, and on the dark welcome banner.
+    Q_PROPERTY(QColor focusRing READ primary CONSTANT)
+    Q_PROPERTY(QColor focusRingOnDark READ focusRingOnDark CONSTANT)
+    // The welcome banner's diagonal gradient.
+    Q_PROPERTY(QColor welcomeGradientStart READ welcomeGradientStart CONSTANT)
+    Q_PROPERTY(QColor welcomeGradientEnd READ welcomeGradientEnd CONSTANT)
+
+    // name -> {size, weight, lineHeight}
+    Q_PROPERTY(QVariantMap textStyles READ textStyles CONSTANT)
+    Q_PROPERTY(QStringList fontFamilies READ fontFamilies CONSTANT)
+
+public:
+    explicit Theme(QObject *parent = nullptr);
+
+    static QRgb seed() { return 0xFF177E79; }
+    static ColorScheme scheme();
+
+    QColor primary() const { return c(m_scheme.primary()); }
+    QColor onPrimary() const { return c(m_scheme.onPrimary()); }
+    QColor primaryContainer() const { return c(m_scheme.primaryContainer()); }
+    QColor onPrimaryContainer() const { return c(m_scheme.onPrimaryContainer()); }
+    QColor secondaryContainer() const { return c(m_scheme.secondaryContainer()); }
+    QColor onSecondaryContainer() const { return c(m_scheme.onSecondaryContainer()); }
+    QColor surface() const { return c(m_scheme.surface()); }
+    QColor onSurface() const { return c(m_scheme.onSurface()); }
+    QColor onSurfaceVariant() const { return c(m_scheme.onSurfaceVariant()); }
+    QColor surfaceContainerLow() const { return c(m_scheme.surfaceContainerLow()); }
+    QColor surfaceContainer() const { return c(m_scheme.surfaceContainer()); }
+    QColor surfaceContainerHigh() const { return c(m_scheme.surfaceContainerHigh()); }
+    QColor outline() const { return c(m_scheme.outline()); }
+    QColor outlineVariant() const { return c(m_scheme.outlineVariant()); }
+    QColor error() const { return c(m_scheme.error()); }
+    QColor inverseSurface() const { return c(m_scheme.inverseSurface()); }
+    QColor inverseOnSurface() const { return c(m_scheme.inverseOnSurface()); }
+
+    QColor scaffoldBackground() const { return QColor::fromRgba(0xFFF9F8F4); }
+    QColor textColor() const { return QColor::fromRgba(0xFF193C48); }
+    QColor inputBorder() const { return QColor::fromRgba(0xFFE2E6DF); }
+    QColor mutedText() const { return QColor::fromRgba(0xFF6B7772); }
+    QColor paleGreen() const { return QColor::fromRgba(0xFFE2F0E7); }
+    QColor beige() const { return QColor::fromRgba(0xFFF5F2E9); }
+    QColor focusRingOnDark() const { return QColor::fromRgba(0xFFFFFFFF); }
+    QColor welcomeGradientStart() const { return QColor::fromRgba(0xFF0D4F4B); }
+    QColor welcomeGradientEnd() const { return QColor::fromRgba(0xFF1D8C83); }
+    // WCAG contrast ratio of two opaque colours, 1 to 21.
+    Q_INVOKABLE static double contrastRatio(const QColor &a, const QColor &b);
+
+    QVariantMap textStyles() const;
+    QStringList fontFamilies() const;
+
+private:
+    static QColor c(QRgb rgb) { return QColor::fromRgba(rgb); }
+    ColorScheme m_scheme;
+};

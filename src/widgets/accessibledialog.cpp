@@ -1,0 +1,44 @@
+#include "widgets/accessibledialog.h"
+
+#include <QAccessible>
+#include <QtQuick/private/qquickaccessibleattached_p.h>
+
+void AccessibleDialog::setPopup(QObject *popup)
+{
+    if (popup == m_popup)
+        return;
+    if (m_popup)
+        disconnect(m_popup, nullptr, this, nullptr);
+    m_popup = popup;
+    if (m_popup) {
+        // Its page item exists once the popup is set up, at the latest when
+        // it is about to show.
+        connect(m_popup, SIGNAL(contentItemChanged()), this, SLOT(apply()));
+        connect(m_popup, SIGNAL(aboutToShow()), this, SLOT(apply()));
+    }
+    apply();
+    emit popupChanged();
+}
+
+void AccessibleDialog::setName(const QString &name)
+{
+    if (name == m_name)
+        return;
+    m_name = name;
+    apply();
+    emit nameChanged();
+}
+
+void AccessibleDialog::apply()
+{
+    auto *content = m_popup ? m_popup->property("contentItem").value<QQuickItem *>() : nullptr;
+    QQuickItem *page = content ? content->parentItem() : nullptr;
+    if (!page)
+        return;
+    auto *attached = qobject_cast<QQuickAccessibleAttached *>(
+        qmlAttachedPropertiesObject<QQuickAccessibleAttached>(page, true));
+    if (!attached)
+        return;
+    attached->setRole(QAccessible::Dialog);
+    attached->setName(m_name);
+}
