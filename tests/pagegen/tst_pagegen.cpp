@@ -6,7 +6,7 @@
 #include "hotspot_path/hotspotpath.h"
 #include "pagegen/outline.h"
 #include "pagegen/pagedescription.h"
-#include "interactive_lesson/pageimage.h"
+#include "pagegen/pagerender.h"
 #include "pagegen/pagelayout.h"
 #include "pagegen/pagewriter.h"
 #include "pagegen/shapingfont.h"

@@ -1,4 +1,4 @@
-#include "interactive_lesson/pageimage.h"
+#include "pagegen/pagerender.h"
 
 #include "pagegen/pagedescription.h"
 #include "pagegen/pagelayout.h"

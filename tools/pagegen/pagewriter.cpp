@@ -3,7 +3,7 @@
 #include "json/jsonwriter.h"
 #include "pagegen/pagedescription.h"
 #include "pagegen/pagegenerror.h"
-#include "interactive_lesson/pageimage.h"
+#include "pagegen/pagerender.h"
 #include "pagegen/pagelayout.h"
 #include "pagegen/recordings.h"
 
