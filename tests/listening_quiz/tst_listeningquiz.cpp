@@ -78,22 +78,38 @@ private slots:
         QVERIFY(orders.size() >= 19);
     }
 
+    // Only the first answer to a question counts: a second one, right or
+    // wrong, is refused and leaves the score as the first one left it.
+    void theFirstAnswerCounts_data()
+    {
+        QTest::addColumn<bool>("firstRight");
+        QTest::addColumn<bool>("thenRight");
+        QTest::newRow("wrong, then right") << false << true;
+        QTest::newRow("wrong, then wrong") << false << false;
+        QTest::newRow("right, then wrong") << true << false;
+        QTest::newRow("right, then right") << true << true;
+    }
     void theFirstAnswerCounts()
     {
-        const ListeningQuiz probe(recordings(3));
-        ListeningQuiz quiz = probe;
+        QFETCH(bool, firstRight);
+        QFETCH(bool, thenRight);
+        ListeningQuiz quiz(recordings(3));
         const QString target = *quiz.target();
-        const QString wrong = target == probe.questions()[1] ? probe.questions()[0] : probe.questions()[1];
+        const QString wrong = target == quiz.questions()[1] ? quiz.questions()[0] : quiz.questions()[1];
         QVERIFY(!quiz.answered());
-        QVERIFY(!quiz.answer(wrong));
+        QCOMPARE(quiz.answer(firstRight ? target : wrong), firstRight);
         QVERIFY(quiz.answered());
-        // A right tap afterwards changes neither the answer nor the score.
-        QVERIFY(!quiz.answer(target));
-        QCOMPARE(quiz.score(), 0);
+        const int score = firstRight ? 1 : 0;
+        QCOMPARE(quiz.score(), score);
+        QVERIFY(!quiz.answer(thenRight ? target : wrong));
+        QCOMPARE(quiz.score(), score);
+        QVERIFY(quiz.answered());
+        QCOMPARE(quiz.index(), 0);
+        // The next question takes its own answer.
         quiz.next();
         QCOMPARE(quiz.index(), 1);
         QVERIFY(quiz.answer(*quiz.target()));
-        QCOMPARE(quiz.score(), 1);
+        QCOMPARE(quiz.score(), score + 1);
     }
 
     void nextWaitsForAnAnswerAndStopsAtTheEnd()

@@ -181,9 +181,11 @@ private slots:
         QVERIFY(progress);
         QCOMPARE(progress->record(), expected);
 
-        // Loading never writes, not even the defaults.
+        // Loading never writes, not even the defaults: once the writer has
+        // nothing left and its completions are delivered, none was seen.
         QSignalSpy writes(progress.get(), &LearningProgress::writeFinished);
-        QTest::qWait(20);
+        progress->flush();
+        QCoreApplication::processEvents();
         QCOMPARE(writes.count(), 0);
         QCOMPARE(fileBytes(path), before);
     }
@@ -316,7 +318,8 @@ private slots:
         QCOMPARE(writes.count(), 0);
         if (expected.isNull()) {
             QCOMPARE(seenByListeners.count(), 0);
-            QTest::qWait(20);
+            progress->flush();
+            QCoreApplication::processEvents();
             QCOMPARE(writes.count(), 0);
             QCOMPARE(progress->record(), initial.isNull() ? defaults : initial);
             QCOMPARE(storedRecord(path), initial.isNull() ? QByteArray("<missing>") : initial);
@@ -363,8 +366,9 @@ private slots:
 
         progress->flush();
         QCOMPARE(storedRecord(path), last);
-        QTRY_VERIFY(!writes.isEmpty());
-        QTest::qWait(20);
+        // Every write is done; its completion is queued for this thread.
+        QCoreApplication::processEvents();
+        QVERIFY(!writes.isEmpty());
         QVERIFY(writes.size() <= 601);
         QVERIFY(!writes.contains(false));
         QCOMPARE(storedRecord(path), last);

@@ -135,8 +135,9 @@ private slots:
         QCOMPARE(expected,
                  QByteArray(R"({"language":"ar","lastLessonId":"l1","completed":[],"favorites":["a"],)"
                             R"("quizResults":{"p":{"correct":2,"total":3}}})"));
-        // The writes that were queued for the event loop died with the store.
-        QTest::qWait(20);
+        // The completions queued for the event loop died with the store and
+        // write nothing more.
+        QCoreApplication::processEvents();
         QCOMPARE(storedRecord(path), expected);
     }
 
