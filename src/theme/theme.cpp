@@ -16,7 +16,7 @@ Theme::Theme(QObject *parent) : QObject(parent), m_scheme(scheme()) {}
 
 ColorScheme Theme::scheme()
 {
-    return ColorScheme::fromSeed(seed()).withPrimary(0xFF177E79).withSurface(0xFFFFFDF8);
+    return ColorScheme().withPrimary(brandPrimary()).withSurface(0xFFFFFDF8);
 }
 
 QVariantMap Theme::textStyles() const

@@ -57,7 +57,10 @@ class Theme : public QObject
 public:
     explicit Theme(QObject *parent = nullptr);
 
+    // What the scheme's roles were made from (seedscheme.h).
     static QRgb seed() { return 0xFF177E79; }
+    // The brand shows the seed itself as its primary, not Material's tone of it.
+    static QRgb brandPrimary() { return seed(); }
     static ColorScheme scheme();
 
     QColor primary() const { return c(m_scheme.primary()); }

@@ -1,10 +1,7 @@
 #include "theme/colorscheme.h"
-#include "colorscheme_vectors.h"
-#include "theme/hct/hct.h"
+#include "theme/theme.h"
 
 #include <QtTest>
-
-#include <cstring>
 
 namespace {
 
@@ -15,67 +12,25 @@ struct RoleAccessor {
     Accessor get;
 };
 
-// Named as in Material's reference library, so each vector finds its role.
 constexpr RoleAccessor accessors[] = {
     {"primary", &ColorScheme::primary},
     {"onPrimary", &ColorScheme::onPrimary},
     {"primaryContainer", &ColorScheme::primaryContainer},
     {"onPrimaryContainer", &ColorScheme::onPrimaryContainer},
-    {"inversePrimary", &ColorScheme::inversePrimary},
-    {"secondary", &ColorScheme::secondary},
-    {"onSecondary", &ColorScheme::onSecondary},
     {"secondaryContainer", &ColorScheme::secondaryContainer},
     {"onSecondaryContainer", &ColorScheme::onSecondaryContainer},
-    {"tertiary", &ColorScheme::tertiary},
-    {"onTertiary", &ColorScheme::onTertiary},
-    {"tertiaryContainer", &ColorScheme::tertiaryContainer},
-    {"onTertiaryContainer", &ColorScheme::onTertiaryContainer},
-    {"error", &ColorScheme::error},
-    {"onError", &ColorScheme::onError},
-    {"errorContainer", &ColorScheme::errorContainer},
-    {"onErrorContainer", &ColorScheme::onErrorContainer},
-    {"background", &ColorScheme::background},
-    {"onBackground", &ColorScheme::onBackground},
     {"surface", &ColorScheme::surface},
     {"onSurface", &ColorScheme::onSurface},
-    {"surfaceVariant", &ColorScheme::surfaceVariant},
     {"onSurfaceVariant", &ColorScheme::onSurfaceVariant},
-    {"outline", &ColorScheme::outline},
-    {"outlineVariant", &ColorScheme::outlineVariant},
-    {"shadow", &ColorScheme::shadow},
-    {"scrim", &ColorScheme::scrim},
-    {"inverseSurface", &ColorScheme::inverseSurface},
-    {"inverseOnSurface", &ColorScheme::inverseOnSurface},
-    {"surfaceTint", &ColorScheme::surfaceTint},
-    {"surfaceDim", &ColorScheme::surfaceDim},
-    {"surfaceBright", &ColorScheme::surfaceBright},
-    {"surfaceContainerLowest", &ColorScheme::surfaceContainerLowest},
     {"surfaceContainerLow", &ColorScheme::surfaceContainerLow},
     {"surfaceContainer", &ColorScheme::surfaceContainer},
     {"surfaceContainerHigh", &ColorScheme::surfaceContainerHigh},
-    {"surfaceContainerHighest", &ColorScheme::surfaceContainerHighest},
-    {"primaryFixed", &ColorScheme::primaryFixed},
-    {"primaryFixedDim", &ColorScheme::primaryFixedDim},
-    {"onPrimaryFixed", &ColorScheme::onPrimaryFixed},
-    {"onPrimaryFixedVariant", &ColorScheme::onPrimaryFixedVariant},
-    {"secondaryFixed", &ColorScheme::secondaryFixed},
-    {"secondaryFixedDim", &ColorScheme::secondaryFixedDim},
-    {"onSecondaryFixed", &ColorScheme::onSecondaryFixed},
-    {"onSecondaryFixedVariant", &ColorScheme::onSecondaryFixedVariant},
-    {"tertiaryFixed", &ColorScheme::tertiaryFixed},
-    {"tertiaryFixedDim", &ColorScheme::tertiaryFixedDim},
-    {"onTertiaryFixed", &ColorScheme::onTertiaryFixed},
-    {"onTertiaryFixedVariant", &ColorScheme::onTertiaryFixedVariant},
+    {"outline", &ColorScheme::outline},
+    {"outlineVariant", &ColorScheme::outlineVariant},
+    {"error", &ColorScheme::error},
+    {"inverseSurface", &ColorScheme::inverseSurface},
+    {"inverseOnSurface", &ColorScheme::inverseOnSurface},
 };
-
-Accessor accessorFor(const char *role)
-{
-    for (const auto &a : accessors) {
-        if (std::strcmp(a.role, role) == 0)
-            return a.get;
-    }
-    return nullptr;
-}
 
 QString hex(QRgb argb)
 {
@@ -84,52 +39,30 @@ QString hex(QRgb argb)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Accessor)
-
+// That the table is the library's output for the seed is checked by the
+// generator itself (tools/palette/README); here, what the app does with it.
 class TestColorScheme : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void rolesMatchReference_data();
-    void rolesMatchReference();
+    void tableIsMadeFromTheThemesSeed();
+    void rolesAreOpaque();
     void overridesChangeOnlyTheirRole_data();
     void overridesChangeOnlyTheirRole();
-    void hctOfColor_data();
-    void hctOfColor();
-    void colorOfHct_data();
-    void colorOfHct();
 };
 
-void TestColorScheme::rolesMatchReference_data()
+void TestColorScheme::tableIsMadeFromTheThemesSeed()
 {
-    QTest::addColumn<QRgb>("seed");
-    QTest::addColumn<bool>("dark");
-    QTest::addColumn<double>("contrastLevel");
-    QTest::addColumn<Accessor>("role");
-    QTest::addColumn<QRgb>("expected");
-    for (const auto &scheme : colorvectors::tonalSpot) {
-        for (const auto &value : scheme.roles) {
-            QTest::addRow("%s %s %+g/%s", qPrintable(hex(scheme.seed)),
-                          scheme.isDark ? "dark" : "light", scheme.contrastLevel, value.role)
-                << scheme.seed << scheme.isDark << scheme.contrastLevel
-                << accessorFor(value.role) << value.argb;
-        }
-    }
+    // A new seed needs a new table.
+    QCOMPARE(hex(seedscheme::seed), hex(Theme::seed()));
 }
 
-void TestColorScheme::rolesMatchReference()
+void TestColorScheme::rolesAreOpaque()
 {
-    QFETCH(QRgb, seed);
-    QFETCH(bool, dark);
-    QFETCH(double, contrastLevel);
-    QFETCH(Accessor, role);
-    QFETCH(QRgb, expected);
-    QVERIFY2(role, "the test lacks an accessor for this role");
-    const ColorScheme scheme = !dark && contrastLevel == 0.0
-        ? ColorScheme::fromSeed(seed) // the app's call
-        : ColorScheme::fromSeed(seed, dark, contrastLevel);
-    QCOMPARE(hex((scheme.*role)()), hex(expected));
+    const ColorScheme scheme;
+    for (const auto &a : accessors)
+        QVERIFY2(qAlpha((scheme.*a.get)()) == 255, a.role);
 }
 
 void TestColorScheme::overridesChangeOnlyTheirRole_data()
@@ -146,7 +79,7 @@ void TestColorScheme::overridesChangeOnlyTheirRole()
     QFETCH(QRgb, color);
     const Accessor changed = primary ? &ColorScheme::primary : &ColorScheme::surface;
 
-    const ColorScheme base = ColorScheme::fromSeed(0xff177e79);
+    const ColorScheme base;
     const ColorScheme over = primary ? base.withPrimary(color) : base.withSurface(color);
 
     QVERIFY((base.*changed)() != color); // else the check below proves nothing
@@ -155,50 +88,6 @@ void TestColorScheme::overridesChangeOnlyTheirRole()
         if (a.get != changed)
             QVERIFY2((over.*a.get)() == (base.*a.get)(), a.role);
     }
-}
-
-void TestColorScheme::hctOfColor_data()
-{
-    QTest::addColumn<QRgb>("argb");
-    QTest::addColumn<double>("hue");
-    QTest::addColumn<double>("chroma");
-    QTest::addColumn<double>("tone");
-    for (const auto &v : colorvectors::hctOfColor)
-        QTest::newRow(qPrintable(hex(v.argb))) << v.argb << v.hue << v.chroma << v.tone;
-}
-
-// The colour space on its own, so that a wrong role can be told apart from
-// wrong colour math. Last-digit differences between maths libraries are fine.
-void TestColorScheme::hctOfColor()
-{
-    QFETCH(QRgb, argb);
-    QFETCH(double, hue);
-    QFETCH(double, chroma);
-    QFETCH(double, tone);
-    const auto hct = material::Hct::fromInt(argb);
-    QVERIFY2(std::abs(hct.hue() - hue) < 1e-9, qPrintable(QString::number(hct.hue(), 'g', 17)));
-    QVERIFY2(std::abs(hct.chroma() - chroma) < 1e-9, qPrintable(QString::number(hct.chroma(), 'g', 17)));
-    QVERIFY2(std::abs(hct.tone() - tone) < 1e-9, qPrintable(QString::number(hct.tone(), 'g', 17)));
-    QCOMPARE(hct.toInt(), argb);
-}
-
-void TestColorScheme::colorOfHct_data()
-{
-    QTest::addColumn<double>("hue");
-    QTest::addColumn<double>("chroma");
-    QTest::addColumn<double>("tone");
-    QTest::addColumn<QRgb>("expected");
-    for (const auto &v : colorvectors::colorOfHct)
-        QTest::addRow("h%g c%g t%g", v.hue, v.chroma, v.tone) << v.hue << v.chroma << v.tone << v.argb;
-}
-
-void TestColorScheme::colorOfHct()
-{
-    QFETCH(double, hue);
-    QFETCH(double, chroma);
-    QFETCH(double, tone);
-    QFETCH(QRgb, expected);
-    QCOMPARE(hex(material::Hct::from(hue, chroma, tone).toInt()), hex(expected));
 }
 
 QTEST_APPLESS_MAIN(TestColorScheme)

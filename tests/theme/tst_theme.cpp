@@ -3,7 +3,7 @@
 #include <QtTest>
 
 // Keyboard focus rings must stand out from every surface they are drawn on
-// by at least 3:1.
+// by at least 3:1, and text on a role from that role by 4.5:1.
 class TestTheme : public QObject
 {
     Q_OBJECT
@@ -45,6 +45,29 @@ private slots:
         QFETCH(QColor, background);
         const double ratio = Theme::contrastRatio(ring, background);
         QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("%1 on %2: %3").arg(ring.name(), background.name()).arg(ratio)));
+    }
+
+    // The generated roles with the brand's own primary and surface.
+    void textStandsOutFromItsRole_data()
+    {
+        const Theme theme;
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<QColor>("background");
+        QTest::newRow("on primary") << theme.onPrimary() << theme.primary();
+        QTest::newRow("on primary container") << theme.onPrimaryContainer() << theme.primaryContainer();
+        QTest::newRow("on secondary container") << theme.onSecondaryContainer() << theme.secondaryContainer();
+        QTest::newRow("on surface") << theme.onSurface() << theme.surface();
+        QTest::newRow("variant on surface") << theme.onSurfaceVariant() << theme.surface();
+        QTest::newRow("variant on high container") << theme.onSurfaceVariant() << theme.surfaceContainerHigh();
+        QTest::newRow("error on surface") << theme.error() << theme.surface();
+        QTest::newRow("inverse") << theme.inverseOnSurface() << theme.inverseSurface();
+    }
+    void textStandsOutFromItsRole()
+    {
+        QFETCH(QColor, text);
+        QFETCH(QColor, background);
+        const double ratio = Theme::contrastRatio(text, background);
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3").arg(text.name(), background.name()).arg(ratio)));
     }
 };
 
