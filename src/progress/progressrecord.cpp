@@ -36,15 +36,12 @@ void QuizResults::set(const QString &pageId, qint64 correct, qint64 total)
 
 namespace {
 
-void appendStringArray(QByteArray &out, const QStringList &items)
+void writeStringArray(JsonWriter &json, const QStringList &items)
 {
-    out += '[';
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        if (i > 0)
-            out += ',';
-        appendJsonString(out, items[i]);
-    }
-    out += ']';
+    json.beginArray();
+    for (const QString &item : items)
+        json.string(item);
+    json.endArray();
 }
 
 // What a member of the stored record held. Absent stands for a missing
@@ -227,34 +224,28 @@ bool ProgressRecord::isLanguage(QStringView code)
 
 QByteArray ProgressRecord::toJson() const
 {
-    QByteArray out;
-    out.reserve(96 + 24 * (completed.size() + favorites.size() + 2 * quizResults.size()));
-    out += "{\"language\":";
-    appendJsonString(out, language);
-    out += ",\"lastLessonId\":";
+    JsonWriter json;
+    json.beginObject();
+    json.key("language").string(language);
+    json.key("lastLessonId");
     if (lastLessonId)
-        appendJsonString(out, *lastLessonId);
+        json.string(*lastLessonId);
     else
-        out += "null";
-    out += ",\"completed\":";
-    appendStringArray(out, completed.items());
-    out += ",\"favorites\":";
-    appendStringArray(out, favorites.items());
-    out += ",\"quizResults\":{";
-    const QList<QuizResult> &results = quizResults.items();
-    for (qsizetype i = 0; i < results.size(); ++i) {
-        const QuizResult &result = results[i];
-        if (i > 0)
-            out += ',';
-        appendJsonString(out, result.pageId);
-        out += ":{\"correct\":";
-        appendJsonInteger(out, result.correct);
-        out += ",\"total\":";
-        appendJsonInteger(out, result.total);
-        out += '}';
+        json.null();
+    json.key("completed");
+    writeStringArray(json, completed.items());
+    json.key("favorites");
+    writeStringArray(json, favorites.items());
+    json.key("quizResults").beginObject();
+    for (const QuizResult &result : quizResults.items()) {
+        json.key(result.pageId).beginObject();
+        json.key("correct").integer(result.correct);
+        json.key("total").integer(result.total);
+        json.endObject();
     }
-    out += "}}";
-    return out;
+    json.endObject();
+    json.endObject();
+    return json.take();
 }
 
 void ProgressRecord::applyJson(const QByteArray &utf8)

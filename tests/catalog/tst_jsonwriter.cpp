@@ -4,7 +4,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <limits>
+
+using Write = std::function<void(JsonWriter &)>;
+Q_DECLARE_METATYPE(Write)
 
 class TestJsonWriter : public QObject
 {
@@ -16,6 +20,9 @@ private slots:
     void numbers_data();
     void numbers();
     void integers();
+    void writer_data();
+    void writer();
+    void takeStartsAfresh();
 };
 
 void TestJsonWriter::strings_data()
@@ -80,6 +87,118 @@ void TestJsonWriter::integers()
     out.append(',');
     appendJsonInteger(out, std::numeric_limits<qint64>::max());
     QCOMPARE(out, QByteArray("0,-9223372036854775808,9223372036854775807"));
+}
+
+void TestJsonWriter::writer_data()
+{
+    using Spacing = JsonWriter::Spacing;
+    using Layout = JsonWriter::Layout;
+    QTest::addColumn<Spacing>("spacing");
+    QTest::addColumn<int>("indentWidth");
+    QTest::addColumn<Write>("write");
+    QTest::addColumn<QByteArray>("json");
+
+    // Commas between siblings only, never after a key or before a closing
+    // bracket, at every depth.
+    const Write nested = [](JsonWriter &w) {
+        w.beginObject();
+        w.key("a").beginArray().integer(1).string(u"x").null().beginObject().endObject().endArray();
+        w.key("b").beginObject().key("c").beginArray().endArray().key("d").number(0.5).endObject();
+        w.endObject();
+    };
+    QTest::newRow("compact nesting") << Spacing::Compact << 2 << nested
+                                     << QByteArray(R"({"a":[1,"x",null,{}],"b":{"c":[],"d":0.5}})");
+    QTest::newRow("spaced nesting") << Spacing::Spaced << 2 << nested
+                                    << QByteArray(R"({"a": [1, "x", null, {}], "b": {"c": [], "d": 0.5}})");
+    QTest::newRow("arrays in arrays") << Spacing::Compact << 2
+                                      << Write([](JsonWriter &w) {
+                                             w.beginArray().beginArray().endArray();
+                                             w.beginArray().beginArray().endArray().integer(-3).endArray();
+                                             w.endArray();
+                                         })
+                                      << QByteArray("[[],[[],-3]]");
+    QTest::newRow("lone value") << Spacing::Spaced << 2 << Write([](JsonWriter &w) { w.string("a\nb"); })
+                                << QByteArray(R"("a\nb")");
+    QTest::newRow("keys escaped") << Spacing::Compact << 2
+                                  << Write([](JsonWriter &w) {
+                                         w.beginObject().key("a\"b\\").integer(1).key(u"سلام\t").integer(2).endObject();
+                                     })
+                                  << QByteArray("{\"a\\\"b\\\\\":1,\"سلام\\t\":2}");
+    QTest::newRow("numbers") << Spacing::Compact << 2
+                             << Write([](JsonWriter &w) {
+                                    w.beginArray().number(800).number(1e21).number(std::numeric_limits<double>::infinity());
+                                    w.integer(std::numeric_limits<qint64>::min()).endArray();
+                                })
+                             << QByteArray("[800,1e+21,null,-9223372036854775808]");
+
+    // Members one per line, indented by depth; an empty container stays
+    // closed on its line; one-line containers inside keep their spacing.
+    const Write lines = [](JsonWriter &w) {
+        w.beginObject(Layout::Lines);
+        w.key("list").beginArray(Layout::Lines);
+        w.beginObject().key("a").integer(1).key("b").integer(2).endObject();
+        w.beginObject().key("a").integer(3).endObject();
+        w.endArray();
+        w.key("none").beginArray(Layout::Lines).endArray();
+        w.key("n").null();
+        w.endObject();
+    };
+    QTest::newRow("lines") << Spacing::Spaced << 2 << lines
+                           << QByteArray("{\n"
+                                         "  \"list\": [\n"
+                                         "    {\"a\": 1, \"b\": 2},\n"
+                                         "    {\"a\": 3}\n"
+                                         "  ],\n"
+                                         "  \"none\": [],\n"
+                                         "  \"n\": null\n"
+                                         "}");
+    QTest::newRow("lines, compact, indent 4") << Spacing::Compact << 4 << lines
+                                              << QByteArray("{\n"
+                                                            "    \"list\":[\n"
+                                                            "        {\"a\":1,\"b\":2},\n"
+                                                            "        {\"a\":3}\n"
+                                                            "    ],\n"
+                                                            "    \"none\":[],\n"
+                                                            "    \"n\":null\n"
+                                                            "}");
+    // A wrapped member starts just inside its container's bracket, however
+    // deep that bracket stands, and only the member after wrap() moves.
+    QTest::newRow("wrap") << Spacing::Spaced << 2
+                          << Write([](JsonWriter &w) {
+                                 w.beginArray(Layout::Lines);
+                                 w.beginObject().key("id").string("x").wrap().key("path");
+                                 w.beginArray().integer(1).wrap().integer(2).integer(3).endArray();
+                                 w.key("end").integer(0).endObject();
+                                 w.endArray();
+                             })
+                          << QByteArray("[\n"
+                                        "  {\"id\": \"x\",\n"
+                                        "   \"path\": [1,\n"
+                                        "            2, 3], \"end\": 0}\n"
+                                        "]");
+}
+
+void TestJsonWriter::writer()
+{
+    QFETCH(JsonWriter::Spacing, spacing);
+    QFETCH(int, indentWidth);
+    QFETCH(Write, write);
+    QFETCH(QByteArray, json);
+    JsonWriter writer(spacing, indentWidth);
+    write(writer);
+    QCOMPARE(writer.take(), json);
+}
+
+// A writer used again after take() writes a new text, not a continuation
+// of the old one.
+void TestJsonWriter::takeStartsAfresh()
+{
+    JsonWriter writer;
+    writer.beginArray().integer(1);
+    writer.wrap();
+    QCOMPARE(writer.take(), QByteArray("[1"));
+    writer.beginArray().integer(2).endArray();
+    QCOMPARE(writer.take(), QByteArray("[2]"));
 }
 
 QTEST_GUILESS_MAIN(TestJsonWriter)

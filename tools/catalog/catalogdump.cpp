@@ -5,193 +5,142 @@
 
 namespace {
 
-void appendKey(QByteArray &out, const char *key)
+void writeLocalized(JsonWriter &json, const LocalizedText &text)
 {
-    out.append('"').append(key).append("\":");
-}
-
-void appendLocalized(QByteArray &out, const LocalizedText &text)
-{
-    out.append('{');
-    bool first = true;
-    for (const auto &[language, content] : text.texts()) {
-        if (!std::exchange(first, false))
-            out.append(',');
-        appendJsonString(out, language);
-        out.append(':');
-        appendJsonString(out, content);
-    }
-    out.append('}');
+    json.beginObject();
+    for (const auto &[language, content] : text.texts())
+        json.key(language).string(content);
+    json.endObject();
 }
 
 template <typename T, typename Write>
-void appendList(QByteArray &out, const QList<T> &items, Write write)
+void writeList(JsonWriter &json, const QList<T> &items, Write write)
 {
-    out.append('[');
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        if (i > 0)
-            out.append(',');
-        write(out, items[i]);
-    }
-    out.append(']');
+    json.beginArray();
+    for (const T &item : items)
+        write(json, item);
+    json.endArray();
 }
 
-void appendHitPaths(QByteArray &out, const std::optional<QList<HitPath>> &hitPaths)
+void writeHitPaths(JsonWriter &json, const std::optional<QList<HitPath>> &hitPaths)
 {
     if (!hitPaths) {
-        out.append("null");
+        json.null();
         return;
     }
-    appendList(out, *hitPaths, [](QByteArray &out, const HitPath &path) {
-        out.append('{');
-        appendKey(out, "fillRule");
-        out.append(path.fillRule() == HitPath::FillRule::NonZero ? "\"nonZero\"" : "\"evenOdd\"");
-        out.append(',');
-        appendKey(out, "commands");
-        out.append('[');
-        bool first = true;
+    writeList(json, *hitPaths, [](JsonWriter &json, const HitPath &path) {
+        json.beginObject();
+        json.key("fillRule").string(path.fillRule() == HitPath::FillRule::NonZero ? "nonZero" : "evenOdd");
+        json.key("commands").beginArray();
         for (const HitPath::Command command : path) {
-            if (!std::exchange(first, false))
-                out.append(',');
-            out.append("[\"").append(command.letter).append('"');
-            for (const double operand : command.operands) {
-                out.append(',');
-                appendJsonNumber(out, operand);
-            }
-            out.append(']');
+            json.beginArray().string(std::string_view(&command.letter, 1));
+            for (const double operand : command.operands)
+                json.number(operand);
+            json.endArray();
         }
-        out.append("]}");
+        json.endArray();
+        json.endObject();
     });
 }
 
-void appendRectangle(QByteArray &out, double x, double y, double width, double height)
+void writeRectangle(JsonWriter &json, double x, double y, double width, double height)
 {
-    appendKey(out, "x");
-    appendJsonNumber(out, x);
-    out.append(',');
-    appendKey(out, "y");
-    appendJsonNumber(out, y);
-    out.append(',');
-    appendKey(out, "width");
-    appendJsonNumber(out, width);
-    out.append(',');
-    appendKey(out, "height");
-    appendJsonNumber(out, height);
-    out.append(',');
+    json.key("x").number(x);
+    json.key("y").number(y);
+    json.key("width").number(width);
+    json.key("height").number(height);
 }
 
-void appendPage(QByteArray &out, const LessonPage &page)
+void writeSoundHotspot(JsonWriter &json, const SoundHotspot &hotspot)
 {
-    out.append('{');
-    appendKey(out, "id");
-    appendJsonString(out, page.id);
-    out.append(',');
-    appendKey(out, "title");
-    appendLocalized(out, page.title);
-    out.append(',');
-    appendKey(out, "width");
-    appendJsonNumber(out, page.width);
-    out.append(',');
-    appendKey(out, "height");
-    appendJsonNumber(out, page.height);
-    out.append(',');
-    appendKey(out, "image");
-    appendJsonString(out, page.image);
-    out.append(',');
-    appendKey(out, "hotspots");
-    appendList(out, page.soundHotspots, [](QByteArray &out, const SoundHotspot &hotspot) {
-        out.append('{');
-        appendKey(out, "id");
-        appendJsonString(out, hotspot.id);
-        out.append(',');
-        appendRectangle(out, hotspot.x, hotspot.y, hotspot.width, hotspot.height);
-        appendKey(out, "audio");
-        appendJsonString(out, hotspot.audio);
-        out.append(',');
-        appendKey(out, "label");
-        if (hotspot.label)
-            appendJsonString(out, *hotspot.label);
-        else
-            out.append("null");
-        out.append(',');
-        appendKey(out, "hitPaths");
-        appendHitPaths(out, hotspot.hitPaths);
-        out.append('}');
-    });
-    out.append(',');
-    appendKey(out, "navigationHotspots");
-    appendList(out, page.navigationHotspots, [](QByteArray &out, const NavigationHotspot &hotspot) {
-        out.append('{');
-        appendRectangle(out, hotspot.x, hotspot.y, hotspot.width, hotspot.height);
-        appendKey(out, "targetPageId");
-        appendJsonString(out, hotspot.targetPageId);
-        out.append(',');
-        appendKey(out, "hitPaths");
-        appendHitPaths(out, hotspot.hitPaths);
-        out.append('}');
-    });
-    out.append('}');
+    json.beginObject();
+    json.key("id").string(hotspot.id);
+    writeRectangle(json, hotspot.x, hotspot.y, hotspot.width, hotspot.height);
+    json.key("audio").string(hotspot.audio);
+    json.key("label");
+    if (hotspot.label)
+        json.string(*hotspot.label);
+    else
+        json.null();
+    json.key("hitPaths");
+    writeHitPaths(json, hotspot.hitPaths);
+    json.endObject();
 }
 
-void appendLesson(QByteArray &out, const Lesson &lesson)
+void writeNavigationHotspot(JsonWriter &json, const NavigationHotspot &hotspot)
 {
-    out.append('{');
-    appendKey(out, "id");
-    appendJsonString(out, lesson.id);
-    out.append(',');
-    appendKey(out, "title");
-    appendLocalized(out, lesson.title);
-    out.append(',');
-    appendKey(out, "summary");
-    appendLocalized(out, lesson.summary);
-    out.append(',');
-    appendKey(out, "sourceUrl");
-    appendJsonString(out, lesson.sourceUrl);
-    out.append(',');
-    appendKey(out, "videos");
-    appendList(out, lesson.videos, [](QByteArray &out, const LessonVideo &video) {
-        out.append('{');
-        appendKey(out, "id");
-        appendJsonString(out, video.id);
-        out.append(',');
-        appendKey(out, "title");
-        appendLocalized(out, video.title);
-        out.append(',');
-        appendKey(out, "asset");
-        appendJsonString(out, video.asset);
-        out.append('}');
-    });
-    out.append(',');
-    appendKey(out, "pages");
-    appendList(out, lesson.pages, appendPage);
-    out.append('}');
+    json.beginObject();
+    writeRectangle(json, hotspot.x, hotspot.y, hotspot.width, hotspot.height);
+    json.key("targetPageId").string(hotspot.targetPageId);
+    json.key("hitPaths");
+    writeHitPaths(json, hotspot.hitPaths);
+    json.endObject();
+}
+
+void writePage(JsonWriter &json, const LessonPage &page)
+{
+    json.beginObject();
+    json.key("id").string(page.id);
+    json.key("title");
+    writeLocalized(json, page.title);
+    json.key("width").number(page.width);
+    json.key("height").number(page.height);
+    json.key("image").string(page.image);
+    json.key("hotspots");
+    writeList(json, page.soundHotspots, writeSoundHotspot);
+    json.key("navigationHotspots");
+    writeList(json, page.navigationHotspots, writeNavigationHotspot);
+    json.endObject();
+}
+
+void writeVideo(JsonWriter &json, const LessonVideo &video)
+{
+    json.beginObject();
+    json.key("id").string(video.id);
+    json.key("title");
+    writeLocalized(json, video.title);
+    json.key("asset").string(video.asset);
+    json.endObject();
+}
+
+void writeLesson(JsonWriter &json, const Lesson &lesson)
+{
+    json.beginObject();
+    json.key("id").string(lesson.id);
+    json.key("title");
+    writeLocalized(json, lesson.title);
+    json.key("summary");
+    writeLocalized(json, lesson.summary);
+    json.key("sourceUrl").string(lesson.sourceUrl);
+    json.key("videos");
+    writeList(json, lesson.videos, writeVideo);
+    json.key("pages");
+    writeList(json, lesson.pages, writePage);
+    json.endObject();
+}
+
+void writeSection(JsonWriter &json, const CourseSection &section)
+{
+    json.beginObject();
+    json.key("id").string(section.id);
+    json.key("title");
+    writeLocalized(json, section.title);
+    json.key("description");
+    writeLocalized(json, section.description);
+    json.key("kind").string(section.kind);
+    json.key("lessons");
+    writeList(json, section.lessons, writeLesson);
+    json.endObject();
 }
 
 } // namespace
 
 QByteArray catalogToJson(const Catalog &catalog)
 {
-    QByteArray out;
-    out.append('{');
-    appendKey(out, "sections");
-    appendList(out, catalog.sections(), [](QByteArray &out, const CourseSection &section) {
-        out.append('{');
-        appendKey(out, "id");
-        appendJsonString(out, section.id);
-        out.append(',');
-        appendKey(out, "title");
-        appendLocalized(out, section.title);
-        out.append(',');
-        appendKey(out, "description");
-        appendLocalized(out, section.description);
-        out.append(',');
-        appendKey(out, "kind");
-        appendJsonString(out, section.kind);
-        out.append(',');
-        appendKey(out, "lessons");
-        appendList(out, section.lessons, appendLesson);
-        out.append('}');
-    });
-    out.append('}');
-    return out;
+    JsonWriter json;
+    json.beginObject();
+    json.key("sections");
+    writeList(json, catalog.sections(), writeSection);
+    json.endObject();
+    return json.take();
 }

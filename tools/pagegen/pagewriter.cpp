@@ -27,126 +27,87 @@ QString recordingAssetPath(const PageDescription &description, const PageItem &i
 
 namespace {
 
-void appendMember(QByteArray &out, const char *name)
+using Layout = JsonWriter::Layout;
+
+void writeRect(JsonWriter &json, const QRectF &rect)
 {
-    out += '"';
-    out += name;
-    out += "\": ";
+    json.key("x").number(rect.x());
+    json.key("y").number(rect.y());
+    json.key("width").number(rect.width());
+    json.key("height").number(rect.height());
 }
 
-void appendRect(QByteArray &out, const QRectF &rect)
+// The outline on a line of its own: it is by far the longest member.
+void writeHitPaths(JsonWriter &json, const Outline &outline)
 {
-    out += "\"x\": ";
-    appendJsonNumber(out, rect.x());
-    out += ", \"y\": ";
-    appendJsonNumber(out, rect.y());
-    out += ", \"width\": ";
-    appendJsonNumber(out, rect.width());
-    out += ", \"height\": ";
-    appendJsonNumber(out, rect.height());
-}
-
-void appendHitPaths(QByteArray &out, const Outline &outline)
-{
-    out += "\"hitPaths\": [{\"fillRule\": \"nonZero\", \"commands\": [";
+    json.wrap().key("hitPaths").beginArray().beginObject();
+    json.key("fillRule").string("nonZero");
+    json.key("commands").beginArray();
     const QList<double> &v = outline.operands();
     qsizetype at = 0;
-    bool first = true;
     for (const char letter : outline.letters()) {
-        out += first ? "[\"" : ", [\"";
-        first = false;
-        out += letter;
-        out += '"';
+        json.beginArray().string(std::string_view(&letter, 1));
         const int count = letter == 'Q' ? 4 : letter == 'Z' ? 0 : 2;
-        for (int i = 0; i < count; ++i) {
-            out += ", ";
-            appendJsonNumber(out, v[at++]);
-        }
-        out += ']';
+        for (int i = 0; i < count; ++i)
+            json.number(v[at++]);
+        json.endArray();
     }
-    out += "]}]";
+    json.endArray();
+    json.endObject().endArray();
 }
 
-void appendNavigation(QByteArray &out, bool &first, const QString &id, const QRectF &rect, const QString &target,
-                      const Outline &outline)
+void writeNavigation(JsonWriter &json, const QString &id, const QRectF &rect, const QString &target,
+                     const Outline &outline)
 {
-    out += first ? "\n    {" : ",\n    {";
-    first = false;
-    appendMember(out, "id");
-    appendJsonString(out, id);
-    out += ", ";
-    appendRect(out, rect);
-    out += ", ";
-    appendMember(out, "targetPageId");
-    appendJsonString(out, target);
-    out += ",\n     ";
-    appendHitPaths(out, outline);
-    out += '}';
+    json.beginObject();
+    json.key("id").string(id);
+    writeRect(json, rect);
+    json.key("targetPageId").string(target);
+    writeHitPaths(json, outline);
+    json.endObject();
 }
 
 } // namespace
 
 QByteArray pageObjectJson(const PageDescription &d, const PageLayout &layout)
 {
-    QByteArray out = "{\n  ";
-    appendMember(out, "id");
-    appendJsonString(out, d.id);
-    out += ",\n  ";
-    appendMember(out, "title");
-    out += '{';
-    for (qsizetype i = 0; i < d.title.size(); ++i) {
-        if (i > 0)
-            out += ", ";
-        appendJsonString(out, d.title[i].first);
-        out += ": ";
-        appendJsonString(out, d.title[i].second);
-    }
-    out += "},\n  ";
-    appendMember(out, "width");
-    appendJsonInteger(out, d.width);
-    out += ",\n  ";
-    appendMember(out, "height");
-    appendJsonInteger(out, d.height);
-    out += ",\n  ";
-    appendMember(out, "image");
-    appendJsonString(out, pageImageAssetPath(d));
-    out += ",\n  ";
+    JsonWriter json(JsonWriter::Spacing::Spaced);
+    json.beginObject(Layout::Lines);
+    json.key("id").string(d.id);
+    json.key("title").beginObject();
+    for (const auto &[language, text] : d.title)
+        json.key(language).string(text);
+    json.endObject();
+    json.key("width").integer(d.width);
+    json.key("height").integer(d.height);
+    json.key("image").string(pageImageAssetPath(d));
 
-    appendMember(out, "hotspots");
-    out += '[';
-    bool first = true;
+    json.key("hotspots").beginArray(Layout::Lines);
     for (const PlacedItem &placed : layout.items) {
         if (!placed.item.targetPageId.isEmpty())
             continue;
-        out += first ? "\n    {" : ",\n    {";
-        first = false;
-        appendMember(out, "id");
-        appendJsonString(out, placed.item.id);
-        out += ", ";
-        appendRect(out, placed.rect);
-        out += ", ";
-        appendMember(out, "audio");
-        appendJsonString(out, recordingAssetPath(d, placed.item));
-        out += ", ";
-        appendMember(out, "label");
-        appendJsonString(out, placed.item.label);
-        out += ",\n     ";
-        appendHitPaths(out, placed.outline);
-        out += '}';
+        json.beginObject();
+        json.key("id").string(placed.item.id);
+        writeRect(json, placed.rect);
+        json.key("audio").string(recordingAssetPath(d, placed.item));
+        json.key("label").string(placed.item.label);
+        writeHitPaths(json, placed.outline);
+        json.endObject();
     }
-    out += first ? "],\n  " : "\n  ],\n  ";
+    json.endArray();
 
-    appendMember(out, "navigationHotspots");
-    out += '[';
-    first = true;
+    json.key("navigationHotspots").beginArray(Layout::Lines);
     for (const PlacedItem &placed : layout.items) {
         if (!placed.item.targetPageId.isEmpty())
-            appendNavigation(out, first, placed.item.id, placed.rect, placed.item.targetPageId, placed.outline);
+            writeNavigation(json, placed.item.id, placed.rect, placed.item.targetPageId, placed.outline);
     }
     for (const PageMark &mark : layout.marks)
-        appendNavigation(out, first, mark.pointsLeft ? QStringLiteral("next") : QStringLiteral("previous"),
-                         mark.rect, mark.targetPageId, mark.disc);
-    out += first ? "]\n}\n" : "\n  ]\n}\n";
+        writeNavigation(json, mark.pointsLeft ? QStringLiteral("next") : QStringLiteral("previous"), mark.rect,
+                        mark.targetPageId, mark.disc);
+    json.endArray();
+    json.endObject();
+    QByteArray out = json.take();
+    out += '\n';
     return out;
 }
 
