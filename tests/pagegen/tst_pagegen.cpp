@@ -4,7 +4,7 @@
 #include "catalog/catalog.h"
 #include "failonexception.h"
 #include "hotspot_path/hotspotpath.h"
-#include "pagegen/outline.h"
+#include "pagegen/hitpathbuilder.h"
 #include "pagegen/pagedescription.h"
 #include "pagegen/pagerender.h"
 #include "pagegen/pagelayout.h"
@@ -75,10 +75,10 @@ HitShape hitShape(const Hotspot &h)
 }
 
 // The glyph outline's contours one by one, each as its own path.
-QList<QPainterPath> contours(const Outline &outline)
+QList<QPainterPath> contours(const HitPath &outline)
 {
     QList<QPainterPath> out;
-    const QPainterPath whole = painterPath(outline);
+    const QPainterPath whole = outlinePath(QRectF(), outline, 1.0);
     for (const QPolygonF &polygon : whole.toSubpathPolygons()) {
         QPainterPath p;
         p.addPolygon(polygon);
@@ -180,7 +180,7 @@ void TestPageGen::counterIsNotInsideTheShape()
         const LessonPage page = readBack(d, layout);
         QCOMPARE(page.soundHotspots.size(), 1);
         const HitShape shape = hitShape(page.soundHotspots[0]);
-        for (const QPointF &p : heh.outline.points())
+        for (const QPointF &p : controlPoints(heh.outline))
             QVERIFY2(shape.rect.contains(p), qPrintable(QStringLiteral("%1,%2 outside").arg(p.x()).arg(p.y())));
 
         // The counter is the contour that lies inside another one.
@@ -304,8 +304,8 @@ void TestPageGen::joinedItemsShareTheWordsShaping()
             wholeGlyphs << g.glyph;
         QCOMPARE(splitGlyphs, wholeGlyphs);
         // Right to left: the first item lies right of the second.
-        QVERIFY(splitLayout.items[0].outline.controlBounds().center().x()
-                > splitLayout.items[1].outline.controlBounds().center().x());
+        QVERIFY(controlBounds(splitLayout.items[0].outline).center().x()
+                > controlBounds(splitLayout.items[1].outline).center().x());
     });
 }
 
@@ -326,7 +326,7 @@ void TestPageGen::nextPagePointsLeft()
             QCOMPARE(mark.pointsLeft, next);
             QCOMPARE(mark.rect.center().x() < d.width / 2.0, next);
             // Away from the shaft, background-coloured pixels are the arrow head.
-            const QRectF disc = mark.disc.controlBounds();
+            const QRectF disc = controlBounds(mark.disc);
             const double r = disc.width() / 2;
             const int s = pageImageScale;
             double sum = 0;
@@ -364,18 +364,19 @@ void TestPageGen::cubicsBecomeCloseQuadratics()
 {
     QFETCH(QList<QPointF>, cubic);
     const double tolerance = 0.1;
-    Outline outline;
-    outline.moveTo(cubic[0]);
-    outline.cubicTo(cubic[1], cubic[2], cubic[3], tolerance);
+    HitPathBuilder builder;
+    builder.moveTo(cubic[0]);
+    builder.cubicTo(cubic[1], cubic[2], cubic[3], tolerance);
+    QCOMPARE(builder.currentPoint(), cubic[3]);
+    const HitPath outline = builder.path();
     QCOMPARE(outline.letters().count('Q'), outline.letters().size() - 1);
-    QCOMPARE(outline.currentPoint(), cubic[3]);
 
     const auto cubicAt = [&](double t) {
         const double u = 1 - t;
         return u * u * u * cubic[0] + 3 * u * u * t * cubic[1] + 3 * u * t * t * cubic[2] + t * t * t * cubic[3];
     };
     QList<QPointF> onQuads;
-    const QList<QPointF> points = outline.points();
+    const QList<QPointF> points = controlPoints(outline);
     for (qsizetype q = 1; q + 1 < points.size(); q += 2)
         for (int i = 0; i <= 200; ++i) {
             const double t = i / 200.0, u = 1 - t;

@@ -1,5 +1,6 @@
 #include "pagegen/pagelayout.h"
 
+#include "pagegen/hitpathbuilder.h"
 #include "pagegen/pagegenerror.h"
 #include "pagegen/shapingfont.h"
 
@@ -97,9 +98,9 @@ QRectF hotspotRect(const QRectF &ink, double margin, const PageDescription &d)
 
 // A circle of eight quadratic arcs; the control points lie on the tangents
 // at each end, so the curve stays within 0.1% of the radius of a circle.
-Outline disc(QPointF centre, double radius)
+HitPath disc(QPointF centre, double radius)
 {
-    Outline out;
+    HitPathBuilder out;
     const double step = std::numbers::pi / 4;
     const double controlRadius = radius / std::cos(step / 2);
     out.moveTo(centre + QPointF(radius, 0));
@@ -109,16 +110,16 @@ Outline disc(QPointF centre, double radius)
                    centre + radius * QPointF(std::cos(end), std::sin(end)));
     }
     out.close();
-    return out;
+    return out.path();
 }
 
 // An arrow filling the middle of a disc, pointing left or right.
-Outline arrow(QPointF centre, double radius, bool pointsLeft)
+HitPath arrow(QPointF centre, double radius, bool pointsLeft)
 {
     static const QPointF shape[] = {{-0.55, 0},   {-0.05, -0.45}, {-0.05, -0.16}, {0.5, -0.16},
                                     {0.5, 0.16}, {-0.05, 0.16},  {-0.05, 0.45}};
     const double flip = pointsLeft ? 1 : -1;
-    Outline out;
+    HitPathBuilder out;
     for (const QPointF &p : shape) {
         const QPointF at = centre + radius * QPointF(flip * p.x(), p.y());
         if (out.isEmpty())
@@ -127,7 +128,7 @@ Outline arrow(QPointF centre, double radius, bool pointsLeft)
             out.lineTo(at);
     }
     out.close();
-    return out;
+    return out.path();
 }
 
 PageMark mark(const PageDescription &d, const QString &target, bool pointsLeft)
@@ -138,9 +139,9 @@ PageMark mark(const PageDescription &d, const QString &target, bool pointsLeft)
     PageMark m;
     m.targetPageId = target;
     m.pointsLeft = pointsLeft;
-    m.disc = disc(centre, r).rounded(outlineDecimals);
-    m.arrow = arrow(centre, r, pointsLeft).rounded(outlineDecimals);
-    m.rect = hotspotRect(m.disc.controlBounds(), d.hotspotMargin, d);
+    m.disc = roundedPath(disc(centre, r), outlineDecimals);
+    m.arrow = roundedPath(arrow(centre, r, pointsLeft), outlineDecimals);
+    m.rect = hotspotRect(controlBounds(m.disc), d.hotspotMargin, d);
     return m;
 }
 
@@ -177,6 +178,7 @@ PageLayout layOutPage(const PageDescription &d, const ShapingFont &font)
         const qsizetype first = layout.items.size();
         for (qsizetype i = 0; i < items.size(); ++i)
             layout.items.append({l, i, items[i], {}, {}, {}});
+        QList<HitPathBuilder> itemOutlines(items.size());
 
         double pen = 0;
         QRectF ink;
@@ -184,15 +186,13 @@ PageLayout layOutPage(const PageDescription &d, const ShapingFont &font)
             const qsizetype item = line.itemAt(g.cluster);
             if (item >= 0) {
                 const double ox = pen + g.xOffset, oy = g.yOffset;
-                const Outline outline = font.glyphOutline(g.glyph, (cubicTolerance * 0.9) / k)
-                                            .mapped([&](QPointF p) {
-                                                return QPointF(left + (ox + p.x()) * k, baseline - (oy + p.y()) * k);
-                                            })
-                                            .rounded(outlineDecimals);
-                PlacedItem &placed = layout.items[first + item];
-                placed.glyphs.append({g.glyph, g.cluster, outline});
-                placed.outline.append(outline);
-                ink |= outline.controlBounds();
+                const HitPath outline = roundedPath(
+                    mappedPath(font.glyphOutline(g.glyph, (cubicTolerance * 0.9) / k),
+                               [&](QPointF p) { return QPointF(left + (ox + p.x()) * k, baseline - (oy + p.y()) * k); }),
+                    outlineDecimals);
+                layout.items[first + item].glyphs.append({g.glyph, g.cluster, outline});
+                itemOutlines[item].append(outline);
+                ink |= controlBounds(outline);
             }
             pen += g.xAdvance + (item < 0 ? spaceExtra : 0);
         }
@@ -215,9 +215,10 @@ PageLayout layOutPage(const PageDescription &d, const ShapingFont &font)
 
         for (qsizetype i = first; i < layout.items.size(); ++i) {
             PlacedItem &placed = layout.items[i];
+            placed.outline = itemOutlines[i - first].path();
             if (placed.outline.isEmpty())
                 throw PageGenError(itemPlace(l, placed.index) + QStringLiteral(": shows no ink"));
-            placed.rect = hotspotRect(placed.outline.controlBounds(), d.hotspotMargin, d);
+            placed.rect = hotspotRect(controlBounds(placed.outline), d.hotspotMargin, d);
         }
     }
 

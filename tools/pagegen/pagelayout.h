@@ -3,7 +3,7 @@
 // Places the description's lines on the page, right to left, and traces
 // every item's glyphs and the page marks in page units (y down).
 
-#include "pagegen/outline.h"
+#include "catalog/coursemodel.h"
 #include "pagegen/pagedescription.h"
 
 #include <QList>
@@ -15,7 +15,7 @@ struct PlacedGlyph
 {
     unsigned glyph = 0;
     unsigned cluster = 0; // in the line's text
-    Outline outline;      // page units
+    HitPath outline;      // page units
 };
 
 struct PlacedItem
@@ -23,7 +23,7 @@ struct PlacedItem
     qsizetype line = 0, index = 0;
     PageItem item;
     QList<PlacedGlyph> glyphs; // left to right
-    Outline outline;           // all the glyphs' contours, drawn with the non-zero rule
+    HitPath outline;           // all the glyphs' contours, drawn with the non-zero rule
     QRectF rect;               // the glyphs' boxes with the hotspot margin, whole page units
 };
 
@@ -32,8 +32,8 @@ struct PageMark
 {
     QString targetPageId;
     bool pointsLeft = false; // "next" in a right-to-left book
-    Outline disc;            // the mark's ink and its hotspot
-    Outline arrow;           // painted in the background colour over the disc
+    HitPath disc;            // the mark's ink and its hotspot
+    HitPath arrow;           // painted in the background colour over the disc
     QRectF rect;
 };
 

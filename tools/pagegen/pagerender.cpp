@@ -1,37 +1,20 @@
 #include "pagegen/pagerender.h"
 
+#include "hotspot_path/hotspotpath.h"
 #include "pagegen/pagedescription.h"
 #include "pagegen/pagelayout.h"
 
 #include <QPainter>
 
-QPainterPath painterPath(const Outline &outline)
+namespace {
+
+// In page units: the application's own reading of the outline, unmoved.
+QPainterPath pagePath(const HitPath &outline)
 {
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    const QList<double> &v = outline.operands();
-    qsizetype at = 0;
-    for (const char letter : outline.letters()) {
-        switch (letter) {
-        case 'M':
-            path.moveTo(v[at], v[at + 1]);
-            at += 2;
-            break;
-        case 'L':
-            path.lineTo(v[at], v[at + 1]);
-            at += 2;
-            break;
-        case 'Q':
-            path.quadTo(v[at], v[at + 1], v[at + 2], v[at + 3]);
-            at += 4;
-            break;
-        case 'Z':
-            path.closeSubpath();
-            break;
-        }
-    }
-    return path;
+    return outlinePath(QRectF(), outline, 1.0);
 }
+
+} // namespace
 
 QImage renderPage(const PageDescription &description, const PageLayout &layout)
 {
@@ -42,10 +25,10 @@ QImage renderPage(const PageDescription &description, const PageLayout &layout)
     painter.scale(pageImageScale, pageImageScale);
     painter.setPen(Qt::NoPen);
     for (const PlacedItem &item : layout.items)
-        painter.fillPath(painterPath(item.outline), description.ink);
+        painter.fillPath(pagePath(item.outline), description.ink);
     for (const PageMark &mark : layout.marks) {
-        painter.fillPath(painterPath(mark.disc), description.markColor);
-        painter.fillPath(painterPath(mark.arrow), description.background);
+        painter.fillPath(pagePath(mark.disc), description.markColor);
+        painter.fillPath(pagePath(mark.arrow), description.background);
     }
     painter.end();
     return image;

@@ -38,18 +38,15 @@ void writeRect(JsonWriter &json, const QRectF &rect)
 }
 
 // The outline on a line of its own: it is by far the longest member.
-void writeHitPaths(JsonWriter &json, const Outline &outline)
+void writeHitPaths(JsonWriter &json, const HitPath &outline)
 {
     json.wrap().key("hitPaths").beginArray().beginObject();
-    json.key("fillRule").string("nonZero");
+    json.key("fillRule").string(outline.fillRule() == HitPath::FillRule::NonZero ? "nonZero" : "evenOdd");
     json.key("commands").beginArray();
-    const QList<double> &v = outline.operands();
-    qsizetype at = 0;
-    for (const char letter : outline.letters()) {
-        json.beginArray().string(std::string_view(&letter, 1));
-        const int count = letter == 'Q' ? 4 : letter == 'Z' ? 0 : 2;
-        for (int i = 0; i < count; ++i)
-            json.number(v[at++]);
+    for (const HitPath::Command command : outline) {
+        json.beginArray().string(std::string_view(&command.letter, 1));
+        for (const double operand : command.operands)
+            json.number(operand);
         json.endArray();
     }
     json.endArray();
@@ -57,7 +54,7 @@ void writeHitPaths(JsonWriter &json, const Outline &outline)
 }
 
 void writeNavigation(JsonWriter &json, const QString &id, const QRectF &rect, const QString &target,
-                     const Outline &outline)
+                     const HitPath &outline)
 {
     json.beginObject();
     json.key("id").string(id);

@@ -1,5 +1,6 @@
 #include "pagegen/shapingfont.h"
 
+#include "pagegen/hitpathbuilder.h"
 #include "pagegen/pagegenerror.h"
 
 #include <QFile>
@@ -10,7 +11,7 @@ namespace {
 
 struct DrawTarget
 {
-    Outline *outline;
+    HitPathBuilder *outline;
     double tolerance;
 };
 
@@ -120,10 +121,10 @@ QList<ShapedGlyph> ShapingFont::shapeArabic(const QString &text) const
     return glyphs;
 }
 
-Outline ShapingFont::glyphOutline(unsigned glyph, double tolerance) const
+HitPath ShapingFont::glyphOutline(unsigned glyph, double tolerance) const
 {
-    Outline outline;
+    HitPathBuilder outline;
     DrawTarget target{&outline, tolerance};
     hb_font_get_glyph_shape(m_font.get(), glyph, drawFuncs(), &target);
-    return outline;
+    return outline.path();
 }

@@ -3,7 +3,7 @@
 // One font file opened with HarfBuzz: shapes Arabic runs and gives glyph
 // outlines, both in font units (y up).
 
-#include "pagegen/outline.h"
+#include "catalog/coursemodel.h"
 
 #include <QList>
 #include <QString>
@@ -38,7 +38,7 @@ public:
 
     // The glyph's outline as the font draws it. Quadratic outlines are
     // copied; cubic ones become quadratics within tolerance font units.
-    Outline glyphOutline(unsigned glyph, double tolerance) const;
+    HitPath glyphOutline(unsigned glyph, double tolerance) const;
 
 private:
     struct FontDeleter

@@ -1,23 +1,23 @@
-#include "pagegen/outline.h"
+#include "pagegen/hitpathbuilder.h"
 
 #include <cmath>
 #include <limits>
 
-void Outline::moveTo(QPointF to)
+void HitPathBuilder::moveTo(QPointF to)
 {
     m_letters.append('M');
     m_operands << to.x() << to.y();
     m_current = to;
 }
 
-void Outline::lineTo(QPointF to)
+void HitPathBuilder::lineTo(QPointF to)
 {
     m_letters.append('L');
     m_operands << to.x() << to.y();
     m_current = to;
 }
 
-void Outline::quadTo(QPointF control, QPointF to)
+void HitPathBuilder::quadTo(QPointF control, QPointF to)
 {
     m_letters.append('Q');
     m_operands << control.x() << control.y() << to.x() << to.y();
@@ -34,7 +34,7 @@ double length(QPointF p)
 // The quadratic with control point (3(p1 + p2) - p0 - p3) / 4 lies within
 // sqrt(3)/36 |p3 - 3p2 + 3p1 - p0| of the cubic; halving the cubic divides
 // that bound by 8, so few halvings are ever needed.
-void appendCubic(Outline &out, QPointF p0, QPointF p1, QPointF p2, QPointF p3, double tolerance, int depth)
+void appendCubic(HitPathBuilder &out, QPointF p0, QPointF p1, QPointF p2, QPointF p3, double tolerance, int depth)
 {
     const double bound = std::sqrt(3.0) / 36.0 * length(p3 - 3 * p2 + 3 * p1 - p0);
     if (bound <= tolerance || depth >= 12) {
@@ -51,55 +51,58 @@ void appendCubic(Outline &out, QPointF p0, QPointF p1, QPointF p2, QPointF p3, d
 
 } // namespace
 
-void Outline::cubicTo(QPointF control1, QPointF control2, QPointF to, double tolerance)
+void HitPathBuilder::cubicTo(QPointF control1, QPointF control2, QPointF to, double tolerance)
 {
     appendCubic(*this, m_current, control1, control2, to, tolerance, 0);
 }
 
-void Outline::close()
+void HitPathBuilder::close()
 {
     m_letters.append('Z');
 }
 
-void Outline::append(const Outline &other)
+void HitPathBuilder::append(const HitPath &path)
 {
-    m_letters += other.m_letters;
-    m_operands += other.m_operands;
-    if (!other.isEmpty())
-        m_current = other.m_current;
+    m_letters += path.letters();
+    m_operands += path.operands();
+    const QList<double> &v = path.operands();
+    if (v.size() >= 2)
+        m_current = QPointF(v[v.size() - 2], v.last());
 }
 
-QRectF Outline::controlBounds() const
+QList<QPointF> controlPoints(const HitPath &path)
 {
-    if (m_operands.isEmpty())
+    const QList<double> &v = path.operands();
+    QList<QPointF> points;
+    points.reserve(v.size() / 2);
+    for (qsizetype i = 0; i + 1 < v.size(); i += 2)
+        points << QPointF(v[i], v[i + 1]);
+    return points;
+}
+
+QRectF controlBounds(const HitPath &path)
+{
+    const QList<double> &v = path.operands();
+    if (v.isEmpty())
         return {};
     double left = std::numeric_limits<double>::infinity(), top = left;
     double right = -left, bottom = -left;
-    for (qsizetype i = 0; i + 1 < m_operands.size(); i += 2) {
-        left = std::min(left, m_operands[i]);
-        right = std::max(right, m_operands[i]);
-        top = std::min(top, m_operands[i + 1]);
-        bottom = std::max(bottom, m_operands[i + 1]);
+    for (qsizetype i = 0; i + 1 < v.size(); i += 2) {
+        left = std::min(left, v[i]);
+        right = std::max(right, v[i]);
+        top = std::min(top, v[i + 1]);
+        bottom = std::max(bottom, v[i + 1]);
     }
     return QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
-QList<QPointF> Outline::points() const
-{
-    QList<QPointF> points;
-    points.reserve(m_operands.size() / 2);
-    for (qsizetype i = 0; i + 1 < m_operands.size(); i += 2)
-        points << QPointF(m_operands[i], m_operands[i + 1]);
-    return points;
-}
-
-Outline Outline::rounded(int decimals) const
+HitPath roundedPath(const HitPath &path, int decimals)
 {
     // Dividing by a power of ten gives the double nearest the decimal, which
     // the writer then prints in its short form.
     const double scale = std::pow(10.0, decimals);
-    Outline out = *this;
-    for (double &v : out.m_operands)
+    QList<double> operands = path.operands();
+    for (double &v : operands)
         v = std::round(v * scale) / scale;
-    return out;
+    return HitPath(path.fillRule(), path.letters(), std::move(operands));
 }
