@@ -101,6 +101,8 @@ private slots:
     void madeVideoIsSmallH264WithAac();
     void badInput_data();
     void badInput();
+    void failedCheckKeepsThePreviousBundle_data();
+    void failedCheckKeepsThePreviousBundle();
 
 private:
     QTemporaryDir m_sources;
@@ -267,6 +269,55 @@ void TestAssemble::badInput()
     const Run assembled = run(QStringLiteral(ASSEMBLE_TOOL), {sources.filePath(QStringLiteral("curriculum.json")), m_out.path()});
     QVERIFY(assembled.exitCode != 0);
     QVERIFY2(assembled.err.contains(error), assembled.err.constData());
+    QCOMPARE(snapshot(m_out.path()), before);
+}
+
+void TestAssemble::failedCheckKeepsThePreviousBundle_data()
+{
+    QTest::addColumn<QByteArray>("checker"); // the script's body; empty: no program at all
+    QTest::addColumn<QByteArray>("error");
+
+    QTest::newRow("refused with a reason") << QByteArray("echo 'error: hotspot 3 has no audio' >&2\nexit 1\n")
+                                           << QByteArray("catalog check: error: hotspot 3 has no audio");
+    QTest::newRow("refused silently") << QByteArray("exit 3\n") << QByteArray("catalog check: exit status 3");
+    QTest::newRow("checker missing") << QByteArray() << QByteArray("cannot run");
+}
+
+// A good curriculum whose checked bundle the catalog checker refuses: the
+// previous bundle must be in place, untouched, while the check runs and
+// after it, and nothing of the new one may be left beside it.
+void TestAssemble::failedCheckKeepsThePreviousBundle()
+{
+    QFETCH(QByteArray, checker);
+    QFETCH(QByteArray, error);
+
+    QTemporaryDir tools;
+    QVERIFY(tools.isValid());
+    const QString program = tools.filePath(QStringLiteral("tarvela-catalog"));
+    const QString seen = tools.filePath(QStringLiteral("seen-catalog.json"));
+    if (!checker.isEmpty()) {
+        // The checker keeps the output's catalog as it stood during the check.
+        const QByteArray script = "#!/bin/sh\ncp '" + QFile::encodeName(m_out.filePath(QStringLiteral("assets/catalog.json")))
+            + "' '" + QFile::encodeName(seen) + "'\n" + checker;
+        QVERIFY(writeFile(program, script));
+        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+
+    // A new title, so that a new bundle put in place would show.
+    const QString curriculum = m_sources.filePath(QStringLiteral("retitled.json"));
+    QByteArray retitled = readFile(m_sources.filePath(QStringLiteral("curriculum.json")));
+    QVERIFY(retitled.contains("The letter ba"));
+    QVERIFY(writeFile(curriculum, retitled.replace("The letter ba", "The letter ba, again")));
+
+    const QMap<QString, QByteArray> before = snapshot(m_out.path());
+    const QByteArray previousCatalog = readFile(m_out.filePath(QStringLiteral("assets/catalog.json")));
+    QVERIFY(previousCatalog.contains("The letter ba") && !previousCatalog.contains("again"));
+    // The wrapper names the built checker first; the last --catalog counts.
+    const Run assembled = run(QStringLiteral(ASSEMBLE_TOOL), {curriculum, m_out.path(), "--catalog", program});
+    QCOMPARE(assembled.exitCode, 1);
+    QVERIFY2(assembled.err.contains(error), assembled.err.constData());
+    if (!checker.isEmpty())
+        QCOMPARE(readFile(seen), previousCatalog);
     QCOMPARE(snapshot(m_out.path()), before);
 }
 
