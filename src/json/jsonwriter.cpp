@@ -83,9 +83,16 @@ void JsonWriter::separate()
         m_out.append(' ');
 }
 
+void JsonWriter::beforeValue()
+{
+    // Inside an object every value follows its key.
+    Q_ASSERT(m_afterKey || m_levels.isEmpty() || m_levels.last().close == ']');
+    separate();
+}
+
 JsonWriter &JsonWriter::begin(char open, char close, Layout layout)
 {
-    separate();
+    beforeValue();
     const qsizetype column = m_out.size() - (m_out.lastIndexOf('\n') + 1);
     m_out.append(open);
     m_levels.append({layout, close, true, column});
@@ -141,35 +148,35 @@ JsonWriter &JsonWriter::key(QStringView name)
 
 JsonWriter &JsonWriter::string(QStringView s)
 {
-    separate();
+    beforeValue();
     appendJsonString(m_out, s);
     return *this;
 }
 
 JsonWriter &JsonWriter::string(std::string_view utf8)
 {
-    separate();
+    beforeValue();
     appendJsonUtf8String(m_out, utf8);
     return *this;
 }
 
 JsonWriter &JsonWriter::number(double value)
 {
-    separate();
+    beforeValue();
     appendJsonNumber(m_out, value);
     return *this;
 }
 
 JsonWriter &JsonWriter::integer(qint64 value)
 {
-    separate();
+    beforeValue();
     appendJsonInteger(m_out, value);
     return *this;
 }
 
 JsonWriter &JsonWriter::null()
 {
-    separate();
+    beforeValue();
     m_out.append("null", 4);
     return *this;
 }

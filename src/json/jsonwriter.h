@@ -69,6 +69,7 @@ private:
     // Writes what goes before the next key or value: the comma and the line
     // break or space, or nothing after a key or at the start.
     void separate();
+    void beforeValue();
     JsonWriter &begin(char open, char close, Layout layout);
     JsonWriter &end(char close);
     void newLine(qsizetype indent);
