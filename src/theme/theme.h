@@ -46,9 +46,33 @@ class Theme : public QObject
     // Keyboard focus rings: on the light surfaces, and on the dark welcome banner.
     Q_PROPERTY(QColor focusRing READ primary CONSTANT)
     Q_PROPERTY(QColor focusRingOnDark READ focusRingOnDark CONSTANT)
+    // Cards, fields and bars over the page background.
+    Q_PROPERTY(QColor cardBackground READ cardBackground CONSTANT)
+    // A lesson's bookmark while the lesson is not a favourite.
+    Q_PROPERTY(QColor favoriteOff READ favoriteOff CONSTANT)
+    // The lesson's completion button once the lesson is completed.
+    Q_PROPERTY(QColor completedFill READ completedFill CONSTANT)
+    // Flat buttons under the pointer or pressed: the tint whole (drawn with
+    // an opacity), and with the opacity built in.
+    Q_PROPERTY(QColor tint READ tint CONSTANT)
+    Q_PROPERTY(QColor tintHovered READ tintHovered CONSTANT)
+    Q_PROPERTY(QColor tintPressed READ tintPressed CONSTANT)
     // The welcome banner's diagonal gradient.
     Q_PROPERTY(QColor welcomeGradientStart READ welcomeGradientStart CONSTANT)
     Q_PROPERTY(QColor welcomeGradientEnd READ welcomeGradientEnd CONSTANT)
+    // On the banner: its title, its other texts, the button that opens a
+    // lesson, and the decorative letter with its frame.
+    Q_PROPERTY(QColor welcomeTitle READ welcomeTitle CONSTANT)
+    Q_PROPERTY(QColor welcomeText READ welcomeText CONSTANT)
+    Q_PROPERTY(QColor welcomeAccent READ welcomeAccent CONSTANT)
+    Q_PROPERTY(QColor welcomeLetter READ welcomeLetter CONSTANT)
+    Q_PROPERTY(QColor welcomeDecoration READ welcomeDecoration CONSTANT)
+    Q_PROPERTY(QColor welcomeDecorationBorder READ welcomeDecorationBorder CONSTANT)
+    // Video: behind the picture, texts and controls over it, and the shade
+    // that keeps the controls readable on any picture.
+    Q_PROPERTY(QColor videoBackground READ videoBackground CONSTANT)
+    Q_PROPERTY(QColor onVideo READ onVideo CONSTANT)
+    Q_PROPERTY(QColor videoScrim READ videoScrim CONSTANT)
 
     // name -> {size, weight, lineHeight}
     Q_PROPERTY(QVariantMap textStyles READ textStyles CONSTANT)
@@ -88,8 +112,23 @@ public:
     QColor paleGreen() const { return QColor::fromRgba(0xFFE2F0E7); }
     QColor beige() const { return QColor::fromRgba(0xFFF5F2E9); }
     QColor focusRingOnDark() const { return QColor::fromRgba(0xFFFFFFFF); }
+    QColor cardBackground() const { return QColor::fromRgba(0xFFFFFFFF); }
+    QColor favoriteOff() const { return QColor::fromRgba(0xFF88948E); }
+    QColor completedFill() const { return QColor::fromRgba(0xFFE7F2ED); }
+    QColor tint() const { return QColor::fromRgbF(0.09f, 0.49f, 0.47f); }
+    QColor tintHovered() const { return QColor::fromRgbF(0.09f, 0.49f, 0.47f, 0.08f); }
+    QColor tintPressed() const { return QColor::fromRgbF(0.09f, 0.49f, 0.47f, 0.16f); }
     QColor welcomeGradientStart() const { return QColor::fromRgba(0xFF0D4F4B); }
     QColor welcomeGradientEnd() const { return QColor::fromRgba(0xFF1D8C83); }
+    QColor welcomeTitle() const { return QColor::fromRgba(0xFFFFFFFF); }
+    QColor welcomeText() const { return QColor::fromRgba(0xFFCFEDE4); }
+    QColor welcomeAccent() const { return QColor::fromRgba(0xFFF5B83D); }
+    QColor welcomeLetter() const { return QColor::fromRgba(0xFFF3D58B); }
+    QColor welcomeDecoration() const { return QColor::fromRgbF(1, 1, 1, 0.08f); }
+    QColor welcomeDecorationBorder() const { return QColor::fromRgbF(1, 1, 1, 0.20f); }
+    QColor videoBackground() const { return QColor::fromRgba(0xFF000000); }
+    QColor onVideo() const { return QColor::fromRgba(0xFFFFFFFF); }
+    QColor videoScrim() const { return QColor::fromRgbF(0, 0, 0, 0.72f); }
     // WCAG contrast ratio of two opaque colours, 1 to 21.
     Q_INVOKABLE static double contrastRatio(const QColor &a, const QColor &b);
 

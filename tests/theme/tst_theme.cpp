@@ -3,7 +3,7 @@
 #include <QtTest>
 
 // Keyboard focus rings must stand out from every surface they are drawn on
-// by at least 3:1, and text on a role from that role by 4.5:1.
+// by at least 3:1, and text and icons from their background.
 class TestTheme : public QObject
 {
     Q_OBJECT
@@ -47,27 +47,35 @@ private slots:
         QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("%1 on %2: %3").arg(ring.name(), background.name()).arg(ratio)));
     }
 
-    // The generated roles with the brand's own primary and surface.
-    void textStandsOutFromItsRole_data()
+    // The generated roles with the brand's own primary and surface, and the
+    // application's own colours: 4.5:1 for text, 3:1 for large text and icons.
+    void textAndIconsStandOut_data()
     {
         const Theme theme;
-        QTest::addColumn<QColor>("text");
+        QTest::addColumn<QColor>("foreground");
         QTest::addColumn<QColor>("background");
-        QTest::newRow("on primary") << theme.onPrimary() << theme.primary();
-        QTest::newRow("on primary container") << theme.onPrimaryContainer() << theme.primaryContainer();
-        QTest::newRow("on secondary container") << theme.onSecondaryContainer() << theme.secondaryContainer();
-        QTest::newRow("on surface") << theme.onSurface() << theme.surface();
-        QTest::newRow("variant on surface") << theme.onSurfaceVariant() << theme.surface();
-        QTest::newRow("variant on high container") << theme.onSurfaceVariant() << theme.surfaceContainerHigh();
-        QTest::newRow("error on surface") << theme.error() << theme.surface();
-        QTest::newRow("inverse") << theme.inverseOnSurface() << theme.inverseSurface();
+        QTest::addColumn<double>("minimum");
+        QTest::newRow("on primary") << theme.onPrimary() << theme.primary() << 4.5;
+        QTest::newRow("on primary container") << theme.onPrimaryContainer() << theme.primaryContainer() << 4.5;
+        QTest::newRow("on secondary container") << theme.onSecondaryContainer() << theme.secondaryContainer() << 4.5;
+        QTest::newRow("on surface") << theme.onSurface() << theme.surface() << 4.5;
+        QTest::newRow("variant on surface") << theme.onSurfaceVariant() << theme.surface() << 4.5;
+        QTest::newRow("variant on high container") << theme.onSurfaceVariant() << theme.surfaceContainerHigh() << 4.5;
+        QTest::newRow("error on surface") << theme.error() << theme.surface() << 4.5;
+        QTest::newRow("inverse") << theme.inverseOnSurface() << theme.inverseSurface() << 4.5;
+        QTest::newRow("muted text on a card") << theme.mutedText() << theme.cardBackground() << 4.5;
+        QTest::newRow("lesson button on the banner") << theme.textColor() << theme.welcomeAccent() << 4.5;
+        QTest::newRow("banner title, start") << theme.welcomeTitle() << theme.welcomeGradientStart() << 3.0;
+        QTest::newRow("banner title, end") << theme.welcomeTitle() << theme.welcomeGradientEnd() << 3.0;
+        QTest::newRow("bookmark off on a card") << theme.favoriteOff() << theme.cardBackground() << 3.0;
     }
-    void textStandsOutFromItsRole()
+    void textAndIconsStandOut()
     {
-        QFETCH(QColor, text);
+        QFETCH(QColor, foreground);
         QFETCH(QColor, background);
-        const double ratio = Theme::contrastRatio(text, background);
-        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3").arg(text.name(), background.name()).arg(ratio)));
+        QFETCH(double, minimum);
+        const double ratio = Theme::contrastRatio(foreground, background);
+        QVERIFY2(ratio >= minimum, qPrintable(QStringLiteral("%1 on %2: %3").arg(foreground.name(), background.name()).arg(ratio)));
     }
 };
 
