@@ -44,7 +44,7 @@ Button {
     background: Rectangle {
         implicitHeight: 40
         radius: 20
-        color: button.down ? Qt.rgba(0.09, 0.49, 0.47, 0.16) : button.hovered ? Qt.rgba(0.09, 0.49, 0.47, 0.08) : "transparent"
+        color: button.down ? Theme.tintPressed : button.hovered ? Theme.tintHovered : "transparent"
         FocusRing { control: button; controlRadius: 20; gap: 0 }
     }
 }

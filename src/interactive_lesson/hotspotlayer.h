@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog/coursemodel.h"
+#include "theme/theme.h"
 
 #include <QColor>
 #include <QPointer>
@@ -117,8 +118,8 @@ private:
     QPointer<QAbstractItemModel> m_pageList;
     // Each listed page id's "n: title", from its first row.
     QHash<QString, QString> m_pageNames;
-    QColor m_color = QColor::fromRgba(0xFF177E79);
-    QColor m_focusColor = QColor::fromRgba(0xFF177E79);
+    QColor m_color = QColor::fromRgba(Theme::brandPrimary());
+    QColor m_focusColor = QColor::fromRgba(Theme::brandPrimary());
     std::vector<HotspotTarget *> m_navigations;
     std::vector<HotspotTarget *> m_sounds;
     std::vector<HotspotTarget *> m_readingOrder;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog/coursemodel.h"
+#include "theme/theme.h"
 
 #include <QColor>
 #include <QPainterPath>
@@ -115,7 +116,7 @@ private:
     bool m_showOutline = false;
     bool m_pressed = false;
     bool m_hovered = false;
-    QColor m_color = QColor::fromRgba(0xFF177E79);
-    QColor m_focusColor = QColor::fromRgba(0xFF177E79);
+    QColor m_color = QColor::fromRgba(Theme::brandPrimary());
+    QColor m_focusColor = QColor::fromRgba(Theme::brandPrimary());
     QString m_label;
 };

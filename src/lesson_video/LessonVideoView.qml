@@ -61,7 +61,7 @@ Column {
         width: parent.width
         height: videoState.frameHeight(width, videoState.aspectRatio, view.visibleHeight, view.frameRoom)
         radius: 14
-        color: "black"
+        color: Theme.videoBackground
 
         RoundedCorners {
             z: 1
@@ -102,7 +102,7 @@ Column {
                 width: Math.min(implicitWidth, stage.width - 32)
                 horizontalAlignment: Text.AlignHCenter
                 textStyle: "bodyLarge"
-                color: "white"
+                color: Theme.onVideo
                 text: videoState.error
                 Accessible.role: Accessible.AlertMessage
             }
@@ -114,11 +114,11 @@ Column {
                 text: videoState.tr(view.language, "إعادة المحاولة", "Retry", "Réessayer")
                 contentItem: Row {
                     spacing: 8
-                    Icon { name: "refresh"; size: 20; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+                    Icon { name: "refresh"; size: 20; color: Theme.onVideo; anchors.verticalCenter: parent.verticalCenter }
                     AppText {
                         anchors.verticalCenter: parent.verticalCenter
                         textStyle: "labelLarge"
-                        color: "white"
+                        color: Theme.onVideo
                         text: retry.text
                         Accessible.ignored: true
                     }

@@ -36,7 +36,7 @@ FocusScope {
         anchors.fill: parent
         gradient: Gradient {
             GradientStop { position: 0; color: "transparent" }
-            GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.72) }
+            GradientStop { position: 1; color: Theme.videoScrim }
         }
     }
 
@@ -56,8 +56,8 @@ FocusScope {
             iconName: controls.player.paused ? "play_arrow" : "pause"
             tooltip: controls.player.paused ? controls.tr("تشغيل", "Play", "Lecture")
                                             : controls.tr("إيقاف مؤقت", "Pause", "Pause")
-            iconColor: "white"
-            tintColor: "white"
+            iconColor: Theme.onVideo
+            tintColor: Theme.onVideo
             ringColor: Theme.focusRingOnDark
             onClicked: controls.player.togglePlay()
         }
@@ -67,7 +67,7 @@ FocusScope {
             Layout.column: 1
             // Narrow, it takes the space the seek bar left in this row.
             Layout.fillWidth: controls.narrow
-            color: "white"
+            color: Theme.onVideo
             font.pixelSize: 13
             text: controls.viewState.clockText(controls.player.position) + " / "
                   + controls.viewState.clockText(controls.player.duration)
@@ -89,7 +89,7 @@ FocusScope {
             // The arrow keys and screen readers move 5 s through the player.
             stepSize: 0
             focusPolicy: Qt.StrongFocus
-            Material.accent: "white"
+            Material.accent: Theme.onVideo
             onMoved: controls.player.seekTo(value)
             Keys.onLeftPressed: controls.player.seekBy(-5)
             Keys.onRightPressed: controls.player.seekBy(5)
@@ -116,8 +116,8 @@ FocusScope {
             iconName: silent ? "volume_off" : "volume_up"
             tooltip: controls.player.muted ? controls.tr("إلغاء كتم الصوت", "Unmute", "Réactiver le son")
                                            : controls.tr("كتم الصوت", "Mute", "Couper le son")
-            iconColor: "white"
-            tintColor: "white"
+            iconColor: Theme.onVideo
+            tintColor: Theme.onVideo
             ringColor: Theme.focusRingOnDark
             onClicked: controls.player.muted = !controls.player.muted
         }
@@ -133,7 +133,7 @@ FocusScope {
             stepSize: 5
             value: controls.player.volume
             focusPolicy: Qt.StrongFocus
-            Material.accent: "white"
+            Material.accent: Theme.onVideo
             onMoved: controls.player.volume = value
             Accessible.name: controls.tr("مستوى الصوت", "Volume", "Volume")
             FocusRing { control: volume; controlRadius: 4; ringColor: Theme.focusRingOnDark }
@@ -148,7 +148,7 @@ FocusScope {
             text: controls.speedText(controls.player.speed)
             contentItem: Text {
                 text: speed.text
-                color: "white"
+                color: Theme.onVideo
                 font.pixelSize: 14
                 font.weight: Font.Medium
                 horizontalAlignment: Text.AlignHCenter
@@ -202,8 +202,8 @@ FocusScope {
             Layout.column: controls.narrow ? 5 : 6
             iconName: controls.fullscreen ? "fullscreen_exit" : "fullscreen"
             tooltip: Strings.call(controls.language, controls.fullscreen ? "exitFullscreen" : "enterFullscreen")
-            iconColor: "white"
-            tintColor: "white"
+            iconColor: Theme.onVideo
+            tintColor: Theme.onVideo
             ringColor: Theme.focusRingOnDark
             onClicked: controls.fullscreenToggled()
         }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Tarvela.Theme
 import Tarvela.Widgets
 
 // The page that covers the whole window while a video plays fullscreen.
@@ -19,7 +20,7 @@ Popup {
     modal: true
     focus: true
     closePolicy: Popup.CloseOnEscape
-    background: Rectangle { color: "black" }
+    background: Rectangle { color: Theme.videoBackground }
     // Screen readers meet the page as a dialog named by the video's title.
     AccessibleDialog {
         popup: page

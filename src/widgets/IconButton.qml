@@ -13,7 +13,7 @@ RoundButton {
     property color iconColor: Theme.accent
     property color fillColor: "transparent"
     // The hover and press tint, and the focus ring's colour.
-    property color tintColor: Qt.rgba(0.09, 0.49, 0.47, 1)
+    property color tintColor: Theme.tint
     property color ringColor: Theme.focusRing
 
     flat: true

@@ -11,7 +11,7 @@ Rectangle {
     implicitWidth: row.implicitWidth + 24
     implicitHeight: row.implicitHeight + 14
     radius: 12
-    color: "white"
+    color: Theme.cardBackground
     border.color: Theme.cardBorder
     Accessible.role: Accessible.StaticText
     Accessible.name: label

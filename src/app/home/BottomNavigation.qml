@@ -24,7 +24,7 @@ Rectangle {
 
     objectName: "mobile-navigation"
     implicitHeight: 72
-    color: "white"
+    color: Theme.cardBackground
 
     Rectangle {
         anchors.top: parent.top

@@ -50,7 +50,7 @@ AbstractButton {
 
     background: Rectangle {
         radius: 17
-        color: tile.down ? Theme.surfaceContainerLow : "white"
+        color: tile.down ? Theme.surfaceContainerLow : Theme.cardBackground
         border.color: tile.visualFocus ? Theme.focusRing : Theme.cardBorder
         border.width: tile.visualFocus ? 2 : 1
     }
@@ -148,7 +148,7 @@ AbstractButton {
             Keys.onBacktabPressed: event => tile.forceActiveFocus(Qt.BacktabFocusReason)
             contentItem: Icon {
                 name: tile.favorite ? "bookmark" : "bookmark_border"
-                color: tile.favorite ? Theme.accent : "#88948E"
+                color: tile.favorite ? Theme.accent : Theme.favoriteOff
                 size: 24
             }
             FocusRing { controlRadius: 22; gap: 0 }

@@ -43,7 +43,7 @@ Column {
         width: parent.width
         height: summaryRow.implicitHeight + 40
         radius: 22
-        color: "white"
+        color: Theme.cardBackground
         border.color: Theme.cardBorder
         RowLayout {
             id: summaryRow
@@ -159,7 +159,7 @@ Column {
             width: screen.width
             height: quizRow.implicitHeight + 24
             radius: 12
-            color: "white"
+            color: Theme.cardBackground
             // One entry for screen readers: the page, what the figure is, the figure.
             Accessible.role: Accessible.StaticText
             Accessible.name: title + ", " + lessonTitle + ", " + Strings.call(screen.language, "quizScore") + ": " + score

@@ -60,7 +60,7 @@ Column {
 
             background: Rectangle {
                 radius: 18
-                color: link.down ? Theme.surfaceContainerLow : "white"
+                color: link.down ? Theme.surfaceContainerLow : Theme.cardBackground
                 border.width: link.visualFocus ? 2 : 1
                 border.color: link.visualFocus ? Theme.focusRing : Theme.cardBorder
             }

@@ -33,7 +33,7 @@ TextField {
     background: Rectangle {
         implicitHeight: 56
         radius: 18
-        color: "white"
+        color: Theme.cardBackground
         border.width: field.activeFocus ? 2 : 1
         border.color: field.activeFocus ? Theme.accent : Theme.inputBorder
     }

@@ -32,7 +32,7 @@ AbstractButton {
 
     background: Rectangle {
         radius: 20
-        color: card.down ? Theme.surfaceContainerLow : "white"
+        color: card.down ? Theme.surfaceContainerLow : Theme.cardBackground
         border.width: card.visualFocus ? 2 : 1
         border.color: card.visualFocus ? Theme.focusRing : Theme.cardBorder
     }

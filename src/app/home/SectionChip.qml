@@ -36,7 +36,7 @@ AbstractButton {
 
     background: Rectangle {
         radius: 10
-        color: chip.checked ? Theme.secondaryContainer : "white"
+        color: chip.checked ? Theme.secondaryContainer : Theme.cardBackground
         border.width: chip.visualFocus ? 2 : 1
         border.color: chip.visualFocus ? Theme.focusRing : chip.checked ? Theme.secondaryContainer : Theme.inputBorder
     }

@@ -22,7 +22,7 @@ Rectangle {
     }
 
     objectName: "desktop-navigation"
-    color: "white"
+    color: Theme.cardBackground
 
     // Separator on the inner edge; anchors mirror with the layout.
     Rectangle {

@@ -47,14 +47,14 @@ Item {
                 objectName: "welcome-title"
                 Layout.fillWidth: true
                 textStyle: "headlineMedium"
-                color: "white"
+                color: Theme.welcomeTitle
                 font.pixelSize: card.innerWidth >= 500 ? 30 : 25
                 text: Strings.call(card.language, "welcome")
                 Accessible.role: Accessible.Heading
             }
             Text {
                 Layout.fillWidth: true
-                color: "#CFEDE4"
+                color: Theme.welcomeText
                 font.pixelSize: 15
                 lineHeightMode: Text.FixedHeight
                 lineHeight: Math.round(15 * 1.8)
@@ -69,7 +69,7 @@ Item {
                 visible: card.hasLesson
                 Layout.topMargin: 6
                 iconName: "play_arrow"
-                fillColor: "#F5B83D"
+                fillColor: Theme.welcomeAccent
                 textColor: Theme.textColor
                 boldLabel: true
                 focusRingColor: Theme.focusRingOnDark
@@ -80,7 +80,7 @@ Item {
                 objectName: "last-lesson"
                 visible: card.hasLesson && card.hasLastLesson
                 Layout.fillWidth: true
-                color: "#CFEDE4"
+                color: Theme.welcomeText
                 font.pixelSize: 12
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
@@ -100,8 +100,8 @@ Item {
             Layout.alignment: Qt.AlignTop
             topRadius: 90
             bottomRadius: 22
-            color: Qt.rgba(1, 1, 1, 0.08)
-            borderColor: Qt.rgba(1, 1, 1, 0.20)
+            color: Theme.welcomeDecoration
+            borderColor: Theme.welcomeDecorationBorder
             borderWidth: 1
             Accessible.ignored: true
             Text {
@@ -109,7 +109,7 @@ Item {
                 text: "بِ"
                 font.pixelSize: 100
                 font.weight: 700
-                color: "#F3D58B"
+                color: Theme.welcomeLetter
                 LayoutMirroring.enabled: true
                 horizontalAlignment: Text.AlignHCenter
             }

@@ -1,10 +1,12 @@
 #include "app/home/sectionstyle.h"
 
+#include "theme/theme.h"
+
 namespace SectionStyle {
 
 QColor accentFor(int index)
 {
-    static const QRgb palette[] = {0xFF177E79, 0xFFBD793E, 0xFF5D76A1, 0xFF9A6794};
+    static const QRgb palette[] = {Theme::brandPrimary(), 0xFFBD793E, 0xFF5D76A1, 0xFF9A6794};
     return QColor::fromRgba(palette[((index % 4) + 4) % 4]);
 }
 

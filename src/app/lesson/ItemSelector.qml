@@ -113,7 +113,7 @@ RowLayout {
             }
             background: Rectangle {
                 radius: 6
-                color: "white"
+                color: Theme.cardBackground
                 border.width: 1
                 border.color: Theme.cardBorder
             }

@@ -157,7 +157,7 @@ Page {
 
     footer: Rectangle {
         implicitHeight: bar.implicitHeight + 24
-        color: "white"
+        color: Theme.cardBackground
         Rectangle {
             width: parent.width
             height: 1
@@ -173,7 +173,7 @@ Page {
                 Layout.fillWidth: true
                 iconName: lessonContents.completed ? "task_alt" : "check_circle_outline"
                 text: Strings.call(screen.language, lessonContents.completed ? "undoComplete" : "markComplete")
-                fillColor: lessonContents.completed ? "#E7F2ED" : Theme.accent
+                fillColor: lessonContents.completed ? Theme.completedFill : Theme.accent
                 textColor: lessonContents.completed ? Theme.accent : Theme.onPrimary
                 onClicked: screen.progress.setCompleted(screen.lesson.id, !lessonContents.completed)
             }
@@ -192,7 +192,7 @@ Page {
                 contentItem: Icon { name: "open_in_new" }
                 background: Rectangle {
                     radius: width / 2
-                    color: "white"
+                    color: Theme.cardBackground
                     border.width: 1
                     border.color: Theme.cardBorder
                     FocusRing { control: sourceButton; controlRadius: sourceButton.width / 2; gap: 0 }
