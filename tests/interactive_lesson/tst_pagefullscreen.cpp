@@ -3,6 +3,7 @@
 #include "interactive_lesson/interactivelessonviewstate.h"
 #include "fullscreen/windowfullscreen.h"
 #include "interactive_lesson/pagetransform.h"
+#include "framewait.h"
 #include "viewerharness.h"
 
 #include <QQuickItem>
@@ -102,8 +103,10 @@ void TestPageFullscreen::doublePressOpensOnePresentation()
     m_viewer.click(button);
     state()->showFullscreen();
     QTRY_VERIFY(presentation() && presentation()->property("opened").toBool());
-    QTest::qWait(100);
+    // A second request would have reached the window by the next frame.
+    QVERIFY(nextFrameShown(m_viewer.window()));
     QCOMPARE(m_events, QStringList{u"enter"_s});
+    QVERIFY(state()->isFullscreenShown());
 }
 
 void TestPageFullscreen::zoomIsItsOwnAndFitsAtEveryStart()

@@ -73,6 +73,8 @@ private slots:
     void wholeQuizScoresAndReportsOnce();
     void scoreLineInEachLanguage_data();
     void scoreLineInEachLanguage();
+    void answeredQuestionTakesNoMoreTaps_data();
+    void answeredQuestionTakesNoMoreTaps();
     void endingEarlyReportsNothing();
     void backFromTheScoreKeepsTheHighlight();
     void startingSilencesThePage();
@@ -194,6 +196,50 @@ void TestPageQuiz::scoreLineInEachLanguage()
         m_viewer.click(m_viewer.child("practice-next"));
     }
     QCOMPARE(text("practice-score"), score);
+}
+
+// On the question about the recording "a" and "c" share, the first tap is
+// the answer: whatever is tapped next, right or wrong, changes neither the
+// feedback, the score nor the letter marked as answered.
+void TestPageQuiz::answeredQuestionTakesNoMoreTaps_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("then");
+    QTest::addColumn<Feedback>("feedback");
+    QTest::newRow("right, then a wrong letter") << 0 << 1 << Feedback::Right;
+    QTest::newRow("right, then the other letter with that recording") << 0 << 2 << Feedback::Right;
+    QTest::newRow("right, then the same letter") << 0 << 0 << Feedback::Right;
+    QTest::newRow("wrong, then the right letter") << 1 << 0 << Feedback::Wrong;
+}
+
+void TestPageQuiz::answeredQuestionTakesNoMoreTaps()
+{
+    QFETCH(int, first);
+    QFETCH(int, then);
+    QFETCH(Feedback, feedback);
+    const LessonPage page = quizPage();
+    start();
+    // The listen button plays "a" for the shared recording's question.
+    while (listen() != u"a"_s) {
+        state()->tapSound(0);
+        state()->nextQuestion();
+    }
+    const int scoreBefore = state()->quizScore();
+    const int scoreAfter = scoreBefore + (feedback == Feedback::Right ? 1 : 0);
+    const QString feedbackText = feedback == Feedback::Right ? u"Correct"_s : u"Listen again, then continue to the next question."_s;
+    const QString firstId = page.soundHotspots[first].id;
+    QCOMPARE(m_viewer.tapResult(middleOf(page.soundHotspots[first])), u"sound:"_s + firstId);
+    QCOMPARE(state()->answerFeedback(), feedback);
+    QCOMPARE(state()->quizScore(), scoreAfter);
+
+    QSignalSpy changes(state(), &InteractiveLessonViewState::quizChanged);
+    QCOMPARE(m_viewer.tapResult(middleOf(page.soundHotspots[then])), u"sound:"_s + page.soundHotspots[then].id);
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(state()->quizStage(), Stage::Answered);
+    QCOMPARE(state()->answerFeedback(), feedback);
+    QCOMPARE(text("practice-feedback"), feedbackText);
+    QCOMPARE(state()->quizScore(), scoreAfter);
+    QCOMPARE(state()->activeHotspotId(), firstId);
 }
 
 void TestPageQuiz::endingEarlyReportsNothing()

@@ -3,6 +3,7 @@
 #include "interactive_lesson/interactivelessonviewstate.h"
 #include "outlines.h"
 #include "interactive_lesson/pagetransform.h"
+#include "framewait.h"
 #include "viewerharness.h"
 
 #include <QAccessible>
@@ -73,6 +74,32 @@ LessonPage testPage(const QString &image = u"assets/pages/page.png"_s)
     return page;
 }
 
+NavigationHotspot link(const QString &target, QRectF rect, std::optional<QList<HitPath>> hitPaths = std::nullopt)
+{
+    NavigationHotspot hotspot;
+    hotspot.x = rect.x();
+    hotspot.y = rect.y();
+    hotspot.width = rect.width();
+    hotspot.height = rect.height();
+    hotspot.targetPageId = target;
+    hotspot.hitPaths = std::move(hitPaths);
+    return hotspot;
+}
+
+// Two links that overlap: an earlier plain one from x 20 to 170, a later
+// traced ring from x 120 to 220 whose hole runs from x 145 to 195.
+LessonPage overlappingLinksPage()
+{
+    LessonPage page = testPage();
+    page.soundHotspots.clear();
+    page.navigationHotspots = {
+        link(u"early"_s, {20, 20, 150, 100}),
+        link(u"late"_s, {120, 20, 100, 100},
+             QList<HitPath>{contours(Rule::EvenOdd, {square(120, 20, 100, true), square(145, 45, 50, true)})}),
+    };
+    return page;
+}
+
 } // namespace
 
 // The page viewer as a learner meets it: real pointer, touch and key events
@@ -87,6 +114,8 @@ private slots:
 
     void tapGoesToTheTopmostShape_data();
     void tapGoesToTheTopmostShape();
+    void overlappingLinksLaterWins_data();
+    void overlappingLinksLaterWins();
     void pinchPlaysNothingAndTheNextTapPlays();
     void dragPansInsteadOfTapping();
     void playsARealRecording();
@@ -184,6 +213,25 @@ void TestPageViewer::tapGoesToTheTopmostShape()
         m_viewer.state()->pageTransform()->panBy(QPointF(-300, -150));
         QCOMPARE(m_viewer.state()->pageTransform()->offset(), QPointF(-300, -150));
     }
+    QCOMPARE(m_viewer.tapResult(at), result);
+}
+
+void TestPageViewer::overlappingLinksLaterWins_data()
+{
+    QTest::addColumn<QPointF>("at");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("earlier link alone") << QPointF(60, 60) << u"nav:early"_s;
+    QTest::newRow("both: the later link wins") << QPointF(130, 60) << u"nav:late"_s;
+    QTest::newRow("both: the later link's hole lets the earlier through") << QPointF(160, 60) << u"nav:early"_s;
+    QTest::newRow("later link alone") << QPointF(210, 60) << u"nav:late"_s;
+    QTest::newRow("later link's hole beyond the earlier: nothing") << QPointF(185, 60) << QString();
+}
+
+void TestPageViewer::overlappingLinksLaterWins()
+{
+    QFETCH(QPointF, at);
+    QFETCH(QString, result);
+    QVERIFY(m_viewer.show(overlappingLinksPage()));
     QCOMPARE(m_viewer.tapResult(at), result);
 }
 
@@ -363,9 +411,9 @@ void TestPageViewer::sizeChangeFitsAfterTheFrame()
     QCOMPARE(transform->zoom(), 3.0);
     QTRY_VERIFY(transform->isIdentity());
     QVERIFY(frames.count() > 0);
-    // Zooming again afterwards stays.
+    // Zooming again afterwards stays, past the frame that shows it.
     transform->zoomBy(2);
-    QTest::qWait(100);
+    QVERIFY(nextFrameShown(m_viewer.window()));
     QCOMPARE(transform->zoom(), 2.0);
 }
 
@@ -376,7 +424,8 @@ void TestPageViewer::widthBeyond980ChangesNothing()
     QCOMPARE(m_viewer.area()->width(), 980.0);
     transform->zoomBy(3);
     m_viewer.view()->setWidth(1300);
-    QTest::qWait(100);
+    QVERIFY(nextFrameShown(m_viewer.window()));
+    QCOMPARE(m_viewer.area()->width(), 980.0);
     QCOMPARE(transform->zoom(), 3.0);
 }
 
@@ -513,8 +562,14 @@ void TestPageViewer::disposalMidPlaybackIsQuiet()
     // released without waiting and nothing answers into the dead view.
     QCOMPARE(m_viewer.tapResult({50, 40}), u"sound:plain"_s);
     QCOMPARE(m_viewer.tapResult({290, 50}), u"sound:filled"_s);
+    QPointer<InteractiveLessonViewState> state = m_viewer.state();
     m_viewer.dispose();
-    QTest::qWait(500);
+    QVERIFY(!state);
+    // The player's completions were queued before this mark; by the time it
+    // runs they have all been delivered (into nothing, and silently).
+    bool delivered = false;
+    QMetaObject::invokeMethod(qApp, [&delivered] { delivered = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY(delivered);
 }
 
 QTEST_MAIN(TestPageViewer)

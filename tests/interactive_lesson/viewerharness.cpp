@@ -125,7 +125,7 @@ QString ViewerHarness::tapResult(QPointF pagePoint)
     if (sounds.count() + navigations.count() > 1)
         return u"several"_s;
     if (sounds.count() == 1)
-        return u"sound:"_s + m_state->page().hotspots[sounds.at(0).at(0).toInt()].id;
+        return u"sound:"_s + m_state->page().soundHotspots[sounds.at(0).at(0).toInt()].id;
     if (navigations.count() == 1)
         return u"nav:"_s + navigations.at(0).at(0).toString();
     return {};
