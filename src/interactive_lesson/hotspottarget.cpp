@@ -1,19 +1,15 @@
 #include "interactive_lesson/hotspottarget.h"
 
 #include "hotspot_path/hotspotpath.h"
+#include "interactive_lesson/hotspotmesh.h"
+#include "widgets/accessibleattached.h"
 
 #include <QSGFlatColorMaterial>
-#include <QtQuick/private/qquickaccessibleattached_p.h>
 #include <QSGGeometryNode>
-#include <QPen>
-#include <QtGui/private/qtriangulatingstroker_p.h>
-#include <QtGui/private/qvectorpath_p.h>
 
 #include <algorithm>
 #include <functional>
 #include <limits>
-
-#include <QtGui/private/qtriangulator_p.h>
 
 namespace {
 
@@ -40,44 +36,6 @@ QSGGeometryNode *colorNode(QSGGeometry *geometry, const QColor &color)
     node->setMaterial(material);
     node->setFlag(QSGNode::OwnsMaterial);
     return node;
-}
-
-QSGGeometry *fillGeometry(const QPainterPath &shape)
-{
-    // The triangulator cannot take a path that was never drawn into.
-    if (shape.isEmpty())
-        return new QSGGeometry(QSGGeometry::defaultAttributes_Point2D(), 0);
-    const QTriangleSet triangles = qTriangulate(shape);
-    const int vertexCount = int(triangles.vertices.size() / 2);
-    const bool wide = triangles.indices.type() == QVertexIndexVector::UnsignedInt;
-    auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_Point2D(), vertexCount,
-                                     triangles.indices.size(),
-                                     wide ? QSGGeometry::UnsignedIntType : QSGGeometry::UnsignedShortType);
-    geometry->setDrawingMode(QSGGeometry::DrawTriangles);
-    QSGGeometry::Point2D *points = geometry->vertexDataAsPoint2D();
-    for (int i = 0; i < vertexCount; ++i)
-        points[i].set(float(triangles.vertices[2 * i]), float(triangles.vertices[2 * i + 1]));
-    std::memcpy(geometry->indexData(), triangles.indices.data(),
-                size_t(triangles.indices.size()) * (wide ? sizeof(quint32) : sizeof(quint16)));
-    return geometry;
-}
-
-// A line of the given width along a path, as one triangle strip (wide GL
-// lines are not drawn everywhere; the toolkit's own stroker gives far fewer
-// vertices than triangulating the stroke's outline, which counts on a page
-// of a thousand outlined letters).
-QSGGeometry *strokeGeometry(const QPainterPath &path, qreal width)
-{
-    if (path.isEmpty())
-        return fillGeometry(path);
-    QTriangulatingStroker stroker;
-    const QPen pen(Qt::black, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    stroker.process(qtVectorPathForPath(path), pen, QRectF(), QPainter::Antialiasing);
-    const int vertexCount = stroker.vertexCount() / 2;
-    auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_Point2D(), vertexCount);
-    geometry->setDrawingMode(QSGGeometry::DrawTriangleStrip);
-    std::memcpy(geometry->vertexData(), stroker.vertices(), size_t(vertexCount) * 2 * sizeof(float));
-    return geometry;
 }
 
 QPainterPath roundedRect(const QRectF &rect)
@@ -177,24 +135,16 @@ HotspotTarget::HotspotTarget(QQuickItem *parent) : QQuickItem(parent)
     setActiveFocusOnTab(true);
 }
 
-QQuickAccessibleAttached *HotspotTarget::accessible()
-{
-    auto *attached = qobject_cast<QQuickAccessibleAttached *>(
-        qmlAttachedPropertiesObject<QQuickAccessibleAttached>(this, true));
-    if (attached && attached->role() != QAccessible::Button) {
-        attached->setRole(QAccessible::Button);
-        connect(attached, &QQuickAccessibleAttached::pressAction, this, &HotspotTarget::tap);
-    }
-    return attached;
-}
-
 void HotspotTarget::setLabel(const QString &label)
 {
     if (label == m_label)
         return;
     m_label = label;
-    if (QQuickAccessibleAttached *attached = accessible())
-        attached->setName(label);
+    // A button named by its label, whose press action taps it.
+    AccessibleAttached::describe(this, QAccessible::Button, label);
+    if (!m_pressReachesTap)
+        m_pressReachesTap =
+            AccessibleAttached::onPress(this, this, QMetaMethod::fromSignal(&HotspotTarget::tapped));
     emit labelChanged();
 }
 
@@ -386,15 +336,15 @@ QSGNode *HotspotTarget::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     const bool traced = lit && isTraced() && !shape().isEmpty();
     const QRectF rect(0, 0, width(), height());
 
-    root->ensure(root->softTint, traced, [&] { return fillGeometry(roundedRect(rect)); }, true);
+    root->ensure(root->softTint, traced, [&] { return HotspotMesh::fill(roundedRect(rect)); }, true);
     if (root->softTint)
         paintWith(root->softTint, lit ? withOpacity(m_color, softTintOpacity) : QColor(Qt::transparent));
-    root->ensure(root->fill, lit, [&] { return fillGeometry(shape()); }, true);
+    root->ensure(root->fill, lit, [&] { return HotspotMesh::fill(shape()); }, true);
     if (root->fill)
         paintWith(root->fill, !lit ? QColor(Qt::transparent) : withOpacity(m_color, traced ? inkOpacity : tintOpacity));
 
-    root->ensure(root->outlineHalo, m_showOutline, [&] { return strokeGeometry(shape(), haloWidth); });
-    root->ensure(root->outline, m_showOutline, [&] { return strokeGeometry(shape(), lineWidth); });
+    root->ensure(root->outlineHalo, m_showOutline, [&] { return HotspotMesh::stroke(shape(), haloWidth); });
+    root->ensure(root->outline, m_showOutline, [&] { return HotspotMesh::stroke(shape(), lineWidth); });
     if (root->outlineHalo)
         paintWith(root->outlineHalo, haloColor);
     if (root->outline)
@@ -402,8 +352,8 @@ QSGNode *HotspotTarget::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 
     const bool focused = hasActiveFocus();
     const QRectF around = rect.adjusted(-focusGap, -focusGap, focusGap, focusGap);
-    root->ensure(root->focusHalo, focused, [&] { return strokeGeometry(roundedRect(around), haloWidth); });
-    root->ensure(root->focusRing, focused, [&] { return strokeGeometry(roundedRect(around), lineWidth); });
+    root->ensure(root->focusHalo, focused, [&] { return HotspotMesh::stroke(roundedRect(around), haloWidth); });
+    root->ensure(root->focusRing, focused, [&] { return HotspotMesh::stroke(roundedRect(around), lineWidth); });
     if (root->focusHalo)
         paintWith(root->focusHalo, haloColor);
     if (root->focusRing)

@@ -10,8 +10,6 @@
 
 #include <optional>
 
-class QQuickAccessibleAttached;
-
 // A tappable hotspot over a page, placed by its host at the rectangle's
 // on-screen position and size. Taps count only inside the hotspot's shape
 // (its outlines, else its rectangle) and inside the rectangle; elsewhere
@@ -103,7 +101,6 @@ protected:
 
 private:
     void rebuild();
-    QQuickAccessibleAttached *accessible();
 
     QRectF m_pageRect;
     qreal m_pageScale = 1;
@@ -119,4 +116,5 @@ private:
     QColor m_color = QColor::fromRgba(Theme::brandPrimary());
     QColor m_focusColor = QColor::fromRgba(Theme::brandPrimary());
     QString m_label;
+    bool m_pressReachesTap = false;
 };

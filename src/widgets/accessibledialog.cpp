@@ -1,7 +1,6 @@
 #include "widgets/accessibledialog.h"
 
-#include <QAccessible>
-#include <QtQuick/private/qquickaccessibleattached_p.h>
+#include "widgets/accessibleattached.h"
 
 void AccessibleDialog::setPopup(QObject *popup)
 {
@@ -35,10 +34,5 @@ void AccessibleDialog::apply()
     QQuickItem *page = content ? content->parentItem() : nullptr;
     if (!page)
         return;
-    auto *attached = qobject_cast<QQuickAccessibleAttached *>(
-        qmlAttachedPropertiesObject<QQuickAccessibleAttached>(page, true));
-    if (!attached)
-        return;
-    attached->setRole(QAccessible::Dialog);
-    attached->setName(m_name);
+    AccessibleAttached::describe(page, QAccessible::Dialog, m_name);
 }
