@@ -689,7 +689,7 @@ int runWindowChild(int argc, char *argv[])
 
     AppLaunch::prepare(bundle);
     QQmlApplicationEngine engine;
-    if (!AppLaunch::loadMainWindow(engine))
+    if (!AppLaunch::loadMainWindow(engine, bundle))
         return 1;
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     if (!window)

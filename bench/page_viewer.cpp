@@ -280,11 +280,12 @@ private:
 class Viewer
 {
 public:
-    Viewer()
+    explicit Viewer(const std::shared_ptr<AssetBundle> &bundle)
     {
         m_window = std::make_unique<QQuickView>();
         m_probe = std::make_unique<FrameProbe>(m_window.get());
         m_window->engine()->addImportPath(u"qrc:/"_s);
+        QmlAssets::provide(*m_window->engine(), bundle);
         QQmlComponent component(m_window->engine());
         component.setData("import QtQuick\nimport Tarvela.InteractiveLesson\nInteractiveLessonView { language: \"en\" }\n",
                           QUrl());
@@ -525,7 +526,7 @@ int run()
 {
     QTemporaryDir dir;
     makeBundle(dir);
-    QmlAssets::setBundle(std::make_shared<AssetBundle>(dir.path()));
+    const auto bundle = std::make_shared<AssetBundle>(dir.path());
 
     const LessonPage dense = makePage(u"dense"_s, true);
     int commands = 0, unions = 0;
@@ -543,7 +544,7 @@ int run()
     double build = 0;
     TapFigures taps;
     {
-        Viewer viewer;
+        Viewer viewer(bundle);
         viewer.show(makePage(u"blank"_s, false));
         log(u"OpenGL renderer \"%1\", %2 render loop, page box %3 x %4"_s.arg(viewer.probe().renderer())
                 .arg(QLatin1String(viewer.probe().threaded() ? "threaded" : "basic"))
@@ -556,7 +557,7 @@ int run()
 
     // A window of its own: no pointer has been in it, so no hover follows
     // the pan.
-    Viewer viewer;
+    Viewer viewer(bundle);
     viewer.show(makePage(u"plain"_s, false));
     std::vector<double> frames[3];
     for (int round = 0; round < kFrameRounds; ++round) {

@@ -168,10 +168,10 @@ int main(int argc, char *argv[])
         std::fputs("could not generate the bundle (is ffmpeg installed?)\n", stderr);
         return 1;
     }
-    QmlAssets::setBundle(std::make_shared<AssetBundle>(dir.path()));
 
     QQuickView window;
     window.engine()->addImportPath(u"qrc:/"_s);
+    QmlAssets::provide(*window.engine(), std::make_shared<AssetBundle>(dir.path()));
     QQmlComponent component(window.engine());
     component.setData("import QtQuick\nimport Tarvela.InteractiveLesson\nInteractiveLessonView { language: \"en\" }\n",
                       QUrl());

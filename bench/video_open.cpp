@@ -63,14 +63,18 @@ bool makeVideo(const QString &path, const QString &size)
 }
 
 // mpv alone: a core with no video output, the file loaded paused, until
-// its first frame is decoded. -1 on failure.
+// its first frame is decoded. -1 on failure. It calls mpv directly and
+// waits for it on purpose: this figure is mpv's own, the yardstick the
+// view is measured against, so none of the application's layer is in it.
 double mpvOpenMs(const AssetBundle &bundle, const QString &asset)
 {
     const qint64 start = nowNs();
-    mpv_handle *core = MpvCore::create(&bundle, {{"vo", "null"}, {"hwdec", "no"}, {"pause", "yes"}, {"keep-open", "yes"}});
+    QString problem;
+    mpv_handle *core =
+        MpvCore::createNow(&bundle, {{"vo", "null"}, {"hwdec", "no"}, {"pause", "yes"}, {"keep-open", "yes"}}, &problem);
     if (!core)
         return -1;
-    const QByteArray uri = AssetStream::uri(asset.mid(u"assets/"_s.size())).toUtf8();
+    const QByteArray uri = AssetStream::uri(asset).toUtf8();
     const char *command[] = {"loadfile", uri.constData(), nullptr};
     double elapsed = -1;
     if (mpv_command(core, command) >= 0) {
@@ -166,10 +170,10 @@ int main(int argc, char **argv)
         }
     }
     auto bundle = std::make_shared<AssetBundle>(dir.path());
-    QmlAssets::setBundle(bundle);
 
     QQuickView window;
     window.engine()->addImportPath(u"qrc:/"_s);
+    QmlAssets::provide(*window.engine(), bundle);
     window.resize(800, 700);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))

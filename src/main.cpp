@@ -30,9 +30,10 @@ int main(int argc, char *argv[])
     options.addOption(bundleOption);
     options.process(app);
 
-    AppLaunch::prepare(options.isSet(bundleOption) ? options.value(bundleOption) : AssetBundle::defaultRoot());
+    const QString bundleRoot = options.isSet(bundleOption) ? options.value(bundleOption) : AssetBundle::defaultRoot();
+    AppLaunch::prepare(bundleRoot);
     QQmlApplicationEngine engine;
-    if (!AppLaunch::loadMainWindow(engine))
+    if (!AppLaunch::loadMainWindow(engine, bundleRoot))
         return 1;
     return app.exec();
 }

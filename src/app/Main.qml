@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Tarvela.App
+import Tarvela.Catalog
 import Tarvela.Theme
 import Tarvela.Home
 
@@ -37,6 +38,7 @@ ApplicationWindow {
     TarvelaAppState {
         id: appState
         objectName: "app-state"
+        assets: Assets
     }
 
     Loader {

@@ -13,7 +13,6 @@ namespace AppLaunch {
 
 void prepare(const QString &bundleRoot)
 {
-    QmlAssets::setBundle(std::make_shared<AssetBundle>(bundleRoot));
     // The fonts ship with the application's bundle, whatever curriculum runs.
     AppFonts::install(QFileInfo::exists(bundleRoot + QStringLiteral("/fonts")) ? bundleRoot : AssetBundle::defaultRoot());
     static bool sceneReady = false;
@@ -27,8 +26,9 @@ void prepare(const QString &bundleRoot)
     QQuickStyle::setStyle(QStringLiteral("Material"));
 }
 
-bool loadMainWindow(QQmlApplicationEngine &engine)
+bool loadMainWindow(QQmlApplicationEngine &engine, const QString &bundleRoot)
 {
+    QmlAssets::provide(engine, std::make_shared<AssetBundle>(bundleRoot));
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.load(QUrl(QStringLiteral("qrc:/Tarvela/App/Main.qml")));
     return !engine.rootObjects().isEmpty();

@@ -7,8 +7,9 @@ class QQmlApplicationEngine;
 // What the executable and the end-to-end tests share to bring the
 // application window up.
 namespace AppLaunch {
-// Bundle, fonts, style and scene graph; after the application object exists.
+// Fonts, style and scene graph; after the application object exists.
 void prepare(const QString &bundleRoot);
-// Loads the window; false when it could not be created.
-bool loadMainWindow(QQmlApplicationEngine &engine);
+// Gives the engine the bundle at bundleRoot and loads the window; false
+// when it could not be created.
+bool loadMainWindow(QQmlApplicationEngine &engine, const QString &bundleRoot);
 } // namespace AppLaunch

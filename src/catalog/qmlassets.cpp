@@ -1,27 +1,35 @@
 #include "catalog/qmlassets.h"
 
-namespace {
-std::shared_ptr<AssetBundle> &current()
-{
-    static std::shared_ptr<AssetBundle> bundle;
-    return bundle;
-}
-} // namespace
+#include <QQmlEngine>
 
-void QmlAssets::setBundle(std::shared_ptr<AssetBundle> bundle)
+QmlAssets::QmlAssets(std::shared_ptr<AssetBundle> bundle, QObject *parent)
+    : QObject(parent), m_bundle(std::move(bundle))
 {
-    current() = std::move(bundle);
 }
 
-std::shared_ptr<AssetBundle> QmlAssets::bundle()
+void QmlAssets::provide(QQmlEngine &engine, std::shared_ptr<AssetBundle> bundle)
 {
-    return current();
+    if (QmlAssets *given = engine.findChild<QmlAssets *>(QString(), Qt::FindDirectChildrenOnly)) {
+        given->m_bundle = std::move(bundle);
+        return;
+    }
+    new QmlAssets(std::move(bundle), &engine);
+}
+
+QmlAssets *QmlAssets::create(QQmlEngine *engine, QJSEngine *)
+{
+    QmlAssets *assets = engine->findChild<QmlAssets *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!assets)
+        assets = new QmlAssets(nullptr, engine);
+    // The engine's child: it goes with the engine, not with QML's singletons.
+    QQmlEngine::setObjectOwnership(assets, QQmlEngine::CppOwnership);
+    return assets;
 }
 
 QUrl QmlAssets::url(const QString &assetPath) const
 {
-    if (!current())
+    if (!m_bundle)
         return {};
-    const auto path = current()->resolve(assetPath);
+    const auto path = m_bundle->resolve(assetPath);
     return path ? QUrl::fromLocalFile(*path) : QUrl();
 }

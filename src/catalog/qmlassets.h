@@ -8,20 +8,30 @@
 
 #include <memory>
 
-// QML's access to the run's AssetBundle (the singleton "Assets"): asset
-// paths to file URLs, resolved inside the bundle.
+class QJSEngine;
+class QQmlEngine;
+
+// QML's access to the run's AssetBundle (the singleton "Assets"): one per
+// engine, holding the bundle the start-up gave that engine. Views are given
+// it as a property (assets: Assets) and take the bundle from it.
 class QmlAssets : public QObject
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(Assets)
     QML_SINGLETON
 public:
-    using QObject::QObject;
+    explicit QmlAssets(std::shared_ptr<AssetBundle> bundle, QObject *parent = nullptr);
 
-    // The bundle of this run; set once by the start-up before any view.
-    static void setBundle(std::shared_ptr<AssetBundle> bundle);
-    static std::shared_ptr<AssetBundle> bundle();
+    // Gives the engine its bundle; before the engine makes any view.
+    static void provide(QQmlEngine &engine, std::shared_ptr<AssetBundle> bundle);
+    // The engine's instance (one without a bundle when none was provided).
+    static QmlAssets *create(QQmlEngine *engine, QJSEngine *);
 
-    // An empty URL when the path is refused or no bundle is set.
+    std::shared_ptr<AssetBundle> bundle() const { return m_bundle; }
+
+    // An empty URL when the path is refused or there is no bundle.
     Q_INVOKABLE QUrl url(const QString &assetPath) const;
+
+private:
+    std::shared_ptr<AssetBundle> m_bundle;
 };

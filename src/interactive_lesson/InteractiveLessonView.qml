@@ -51,6 +51,7 @@ Item {
 
     InteractiveLessonViewState {
         id: viewState
+        assets: Assets
         page: view.page
         language: view.language
         window: view.Window.window

@@ -74,6 +74,7 @@ Item {
                         id: image
                         objectName: "page-image"
                         anchors.fill: parent
+                        assets: viewport.viewState.assets
                         source: viewport.viewState.page.image
                         zoom: area.pageTransform ? area.pageTransform.zoom : 1
                     }

@@ -24,8 +24,9 @@ InteractiveLessonViewState::InteractiveLessonViewState(std::unique_ptr<PagePlayb
       m_gestures(new PointerGestures(this))
 {
     if (!m_playback) {
-        // Made with the viewer, so a tap finds the engine ready.
-        m_audioPlayer = std::make_unique<AudioPlayer>(QmlAssets::bundle());
+        // Made with the viewer (its core once the assets are known), so a
+        // tap finds the engine ready.
+        m_audioPlayer = std::make_unique<AudioPlayer>();
         m_playback = std::make_unique<PagePlayback>(PagePlayback::on(*m_audioPlayer));
         connect(m_audioPlayer.get(), &AudioPlayer::playingChanged, this, &InteractiveLessonViewState::audioPlayingChanged);
     }
@@ -45,6 +46,20 @@ InteractiveLessonViewState::~InteractiveLessonViewState()
         disconnect(m_audioPlayer.get(), nullptr, this, nullptr);
         m_audioPlayer->dispose();
     }
+}
+
+void InteractiveLessonViewState::setAssets(QmlAssets *assets)
+{
+    if (assets == m_assets)
+        return;
+    m_assets = assets;
+    emit assetsChanged();
+}
+
+void InteractiveLessonViewState::componentComplete()
+{
+    if (m_audioPlayer)
+        m_audioPlayer->setBundle(m_assets ? m_assets->bundle() : nullptr);
 }
 
 void InteractiveLessonViewState::setPage(const LessonPage &page)

@@ -3,10 +3,12 @@
 #include "interactive_lesson/pagetransform.h"
 #include "interactive_lesson/pointergestures.h"
 #include "catalog/coursemodel.h"
+#include "catalog/qmlassets.h"
 #include "listening_quiz/listeningquiz.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QWindow>
 #include <QtQmlIntegration>
 
@@ -19,10 +21,14 @@ class PagePlayback;
 // player and its playbacks, the zoom of the page in the lesson screen and
 // in the fullscreen presentation, the pointers down, and whether the
 // outlines show. Views bind to it; it never refers to them.
-class InteractiveLessonViewState : public QObject
+class InteractiveLessonViewState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    // The run's assets: the recordings player and the page image read
+    // their bundle.
+    Q_PROPERTY(QmlAssets *assets READ assets WRITE setAssets NOTIFY assetsChanged)
     Q_PROPERTY(LessonPage page READ page WRITE setPage NOTIFY pageChanged)
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     Q_PROPERTY(PageTransform *pageTransform READ pageTransform CONSTANT)
@@ -61,6 +67,12 @@ public:
     // the application's recordings player.
     explicit InteractiveLessonViewState(std::unique_ptr<PagePlayback> playback, QObject *parent = nullptr);
     ~InteractiveLessonViewState() override;
+
+    QmlAssets *assets() const { return m_assets; }
+    void setAssets(QmlAssets *assets);
+    void classBegin() override {}
+    // The recordings player's core is made on the assets given by then.
+    void componentComplete() override;
 
     LessonPage page() const { return m_page; }
     // Another page (by id) stops the audio and forgets the highlight, the
@@ -130,6 +142,7 @@ public:
     Q_INVOKABLE void fullscreenClosed();
 
 signals:
+    void assetsChanged();
     void pageChanged();
     void languageChanged();
     void showHotspotsChanged();
@@ -148,6 +161,7 @@ private:
     void play(const SoundHotspot &hotspot);
 
     std::unique_ptr<AudioPlayer> m_audioPlayer;
+    QPointer<QmlAssets> m_assets;
     std::unique_ptr<PagePlayback> m_playback;
     PageTransform *m_pageTransform;
     PageTransform *m_fullscreenTransform;

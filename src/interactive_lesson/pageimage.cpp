@@ -59,25 +59,39 @@ QSize PageImage::wantedSize(QSizeF shown)
     return {int(std::ceil(shown.width() * scale)), int(std::ceil(shown.height() * scale))};
 }
 
+void PageImage::setAssets(QmlAssets *assets)
+{
+    if (assets == m_assets)
+        return;
+    m_assets = assets;
+    emit assetsChanged();
+    load();
+}
+
 void PageImage::setSource(const QString &source)
 {
     if (source == m_source)
         return;
     m_source = source;
+    emit sourceChanged();
+    load();
+}
+
+void PageImage::load()
+{
     ++m_ticket;
     m_image = {};
     m_requested = {};
     m_whole = false;
     m_textureDirty = true;
     update();
-    emit sourceChanged();
     emit decodedSizeChanged();
 
-    const std::shared_ptr<AssetBundle> bundle = QmlAssets::bundle();
-    const std::optional<QString> file = bundle && !source.isEmpty() ? bundle->resolve(source) : std::nullopt;
+    const std::shared_ptr<AssetBundle> bundle = m_assets ? m_assets->bundle() : nullptr;
+    const std::optional<QString> file = bundle && !m_source.isEmpty() ? bundle->resolve(m_source) : std::nullopt;
     m_file = file.value_or(QString());
     if (!file) {
-        setStatus(source.isEmpty() ? Status::Null : Status::Error);
+        setStatus(m_source.isEmpty() ? Status::Null : Status::Error);
         return;
     }
     setStatus(Status::Loading);

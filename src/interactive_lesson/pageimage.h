@@ -1,6 +1,9 @@
 #pragma once
 
+#include "catalog/qmlassets.h"
+
 #include <QImage>
+#include <QPointer>
 #include <QQuickItem>
 #include <QSize>
 #include <QtQmlIntegration>
@@ -19,6 +22,8 @@ class PageImage : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
+    // The run's assets, whose bundle the source is read from.
+    Q_PROPERTY(QmlAssets *assets READ assets WRITE setAssets NOTIFY assetsChanged)
     Q_PROPERTY(QString source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
     // How much the page is enlarged around the item (the viewport's zoom).
@@ -34,6 +39,8 @@ public:
     explicit PageImage(QQuickItem *parent = nullptr);
     ~PageImage() override;
 
+    QmlAssets *assets() const { return m_assets; }
+    void setAssets(QmlAssets *assets);
     QString source() const { return m_source; }
     // An asset path, as the catalog gives it.
     void setSource(const QString &source);
@@ -51,6 +58,7 @@ public:
     static QSize wantedSize(QSizeF shown);
 
 signals:
+    void assetsChanged();
     void sourceChanged();
     void statusChanged();
     void zoomChanged();
@@ -65,10 +73,13 @@ private:
     // Decodes again when the page is now shown at more pixels than the
     // last decode gave (and the file has more).
     void decodeIfNeeded();
+    // Starts over on the source as the assets' bundle has it.
+    void load();
     void decode(QSize wanted);
     void loaded(quint64 ticket, const QImage &image, bool whole);
     void setStatus(Status status);
 
+    QPointer<QmlAssets> m_assets;
     QString m_source;
     QString m_file;
     Status m_status = Status::Null;

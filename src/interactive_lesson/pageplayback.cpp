@@ -15,11 +15,11 @@ public:
         if (m_player)
             m_player->stop(std::move(done));
     }
-    void play(const QString &source, std::function<void(bool)> done) override
+    void play(const QString &path, std::function<void(bool)> done) override
     {
         if (!m_player)
             return;
-        m_player->play(source, [done = std::move(done)](AudioPlayer::Outcome outcome) {
+        m_player->play(path, [done = std::move(done)](AudioPlayer::Outcome outcome) {
             // A superseded playback is not current any more: its "failure"
             // shows nothing.
             done(outcome == AudioPlayer::Outcome::Started);
@@ -48,12 +48,6 @@ PagePlayback::~PagePlayback()
     *m_alive = false;
 }
 
-QString PagePlayback::playerSource(const QString &audio)
-{
-    static const QString prefix = QStringLiteral("assets/");
-    return audio.startsWith(prefix) ? audio.mid(prefix.size()) : audio;
-}
-
 void PagePlayback::play(const QString &hotspotId, const QString &audio)
 {
     const quint64 number = ++m_generation;
@@ -68,10 +62,10 @@ void PagePlayback::play(const QString &hotspotId, const QString &audio)
         m_audioFailed = true;
         emit changed();
     };
-    m_player->stop([this, alive, number, source = playerSource(audio), fail] {
+    m_player->stop([this, alive, number, audio, fail] {
         if (alive.expired() || number != m_generation)
             return;
-        m_player->play(source, [fail](bool started) {
+        m_player->play(audio, [fail](bool started) {
             if (!started)
                 fail();
         });

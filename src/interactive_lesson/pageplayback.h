@@ -19,24 +19,20 @@ class PagePlayback : public QObject
     Q_PROPERTY(QString activeHotspotId READ activeHotspotId NOTIFY changed)
     Q_PROPERTY(bool audioFailed READ audioFailed NOTIFY changed)
 public:
-    // What a playback needs of a player: stop, then play and tell whether
-    // playback started. Each completion is called once, later.
+    // What a playback needs of a player: stop, then play a catalog path and
+    // tell whether playback started. Each completion is called once, later.
     class Player
     {
     public:
         virtual ~Player() = default;
         virtual void stop(std::function<void()> done) = 0;
-        virtual void play(const QString &source, std::function<void(bool started)> done) = 0;
+        virtual void play(const QString &path, std::function<void(bool started)> done) = 0;
     };
 
     explicit PagePlayback(std::unique_ptr<Player> player, QObject *parent = nullptr);
     // On the application's recordings player.
     static std::unique_ptr<Player> on(AudioPlayer &player);
     ~PagePlayback() override;
-
-    // The player looks sources up under "assets/": one leading "assets/" of
-    // the catalog's path goes (case-sensitive), anything else stays.
-    static QString playerSource(const QString &audio);
 
     void play(const QString &hotspotId, const QString &audio);
     // Silences the player without waiting; the highlight stays.

@@ -43,6 +43,7 @@ Column {
 
     LessonVideoViewState {
         id: videoState
+        assets: Assets
         video: view.video
         language: view.language
     }

@@ -19,8 +19,7 @@ QGuiApplication *lifecycle()
 } // namespace
 
 LessonVideoViewState::LessonVideoViewState(QObject *parent)
-    : LessonVideoViewState(std::make_unique<MpvVideoPlayer>(QmlAssets::bundle(), MpvVideoPlayer::Output::Picture),
-                           parent)
+    : LessonVideoViewState(std::make_unique<MpvVideoPlayer>(MpvVideoPlayer::Output::Picture), parent)
 {
     m_videoPlayer = static_cast<MpvVideoPlayer *>(m_player.get());
     connect(m_videoPlayer, &MpvVideoPlayer::playbackFailed, this, &LessonVideoViewState::playerFailed);
@@ -57,6 +56,20 @@ LessonVideoViewState::~LessonVideoViewState()
     // The fullscreen page goes with the view.
     if (m_fullscreenWindow)
         exitLessonFullscreen(m_fullscreenWindow);
+}
+
+void LessonVideoViewState::setAssets(QmlAssets *assets)
+{
+    if (assets == m_assets)
+        return;
+    m_assets = assets;
+    emit assetsChanged();
+}
+
+void LessonVideoViewState::componentComplete()
+{
+    if (m_videoPlayer)
+        m_videoPlayer->setBundle(m_assets ? m_assets->bundle() : nullptr);
 }
 
 bool LessonVideoViewState::keepsDisplayAwake() const
@@ -165,14 +178,13 @@ void LessonVideoViewState::open()
         emit changed();
         followPlaying();
     };
-    const std::optional<QString> uri = VideoRules::mediaUri(m_video.asset);
-    if (!uri) {
+    if (!VideoRules::isBundledVideo(m_video.asset)) {
         // Refused before the player hears of it; settled from the event
         // loop, as an open would be.
         QMetaObject::invokeMethod(this, [settle] { settle(false); }, Qt::QueuedConnection);
         return;
     }
-    m_player->open(*uri, settle);
+    m_player->open(m_video.asset, settle);
 }
 
 void LessonVideoViewState::playerFailed()

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "catalog/coursemodel.h"
+#include "catalog/qmlassets.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QString>
 #include <QWindow>
 #include <QtQmlIntegration>
@@ -22,14 +24,18 @@ class WakeLock;
 // error, and the view's end advances the number so that nothing answers
 // into it. Player errors at any time show the error view.
 //
-// Made from QML, it owns a libmpv player showing pictures, pauses it when
+// Made from QML, it owns a libmpv player showing pictures (on the bundle of
+// its assets, given before the component completes), pauses it when
 // the application goes inactive, hidden or suspended (never resuming it),
 // keeps the display awake while it plays, and switches the window around
 // the fullscreen page.
-class LessonVideoViewState : public QObject
+class LessonVideoViewState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    // The run's assets, whose bundle the player reads.
+    Q_PROPERTY(QmlAssets *assets READ assets WRITE setAssets NOTIFY assetsChanged)
     Q_PROPERTY(LessonVideo video READ video WRITE setVideo NOTIFY videoChanged)
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY changed)
     Q_PROPERTY(bool loading READ isLoading NOTIFY changed)
@@ -49,16 +55,22 @@ public:
     {
     public:
         virtual ~Player() = default;
-        // Opens without playing; done(true) once loaded, done(false) when
-        // it cannot be.
-        virtual void open(const QString &uri, std::function<void(bool loaded)> done) = 0;
+        // Opens a catalog path without playing; done(true) once loaded,
+        // done(false) when it cannot be.
+        virtual void open(const QString &path, std::function<void(bool loaded)> done) = 0;
         virtual void pause() = 0;
     };
 
-    // On a libmpv player of the run's bundle.
+    // On a libmpv player of the assets' bundle.
     explicit LessonVideoViewState(QObject *parent = nullptr);
     explicit LessonVideoViewState(std::unique_ptr<Player> player, QObject *parent = nullptr);
     ~LessonVideoViewState() override;
+
+    QmlAssets *assets() const { return m_assets; }
+    void setAssets(QmlAssets *assets);
+    void classBegin() override {}
+    // The player's core is made on the assets given by then.
+    void componentComplete() override;
 
     LessonVideo video() const { return m_video; }
     void setVideo(const LessonVideo &video);
@@ -97,6 +109,7 @@ public:
     Q_INVOKABLE static QString clockText(double seconds);
 
 signals:
+    void assetsChanged();
     void changed();
     void videoChanged();
     void keepsDisplayAwakeChanged();
@@ -107,6 +120,7 @@ private:
 
     std::unique_ptr<Player> m_player;
     MpvVideoPlayer *m_videoPlayer = nullptr;
+    QPointer<QmlAssets> m_assets;
     WakeLock *m_wakeLock = nullptr;
     QPointer<QWindow> m_fullscreenWindow;
     LessonVideo m_video;

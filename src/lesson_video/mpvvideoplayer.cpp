@@ -5,14 +5,11 @@
 #include "media/mpvcore.h"
 
 #include <QCoreApplication>
-#include <QPointer>
-#include <QThreadPool>
 
 #include <mpv/client.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -33,40 +30,42 @@ enum PropertyId : uint64_t {
 // file starts a little before it.
 constexpr double endTolerance = 0.25;
 
-// Waits for released cores' threads away from the UI thread.
-QThreadPool &coreReaper()
-{
-    static QThreadPool reaper;
-    return reaper;
-}
-
 void later(std::function<void()> call)
 {
     if (call && QCoreApplication::instance())
         QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call), Qt::QueuedConnection);
 }
 
-std::optional<int64_t> playlistEntryOf(const mpv_event &reply)
+QByteArray number(double value)
 {
-    const mpv_node &result = static_cast<const mpv_event_command *>(reply.data)->result;
-    if (result.format != MPV_FORMAT_NODE_MAP)
-        return std::nullopt;
-    for (int i = 0; i < result.u.list->num; ++i) {
-        if (std::strcmp(result.u.list->keys[i], "playlist_entry_id") == 0
-            && result.u.list->values[i].format == MPV_FORMAT_INT64)
-            return result.u.list->values[i].u.int64;
-    }
-    return std::nullopt;
+    return QByteArray::number(value, 'g', 17);
 }
 
 } // namespace
 
-MpvVideoPlayer::MpvVideoPlayer(std::shared_ptr<const AssetBundle> bundle, Output output, QObject *parent)
-    : QObject(parent), m_bundle(std::move(bundle)), m_waitsForOutput(output == Output::Picture)
+MpvVideoPlayer::MpvVideoPlayer(Output output, QObject *parent)
+    : QObject(parent), m_output(output), m_waitsForOutput(output == Output::Picture)
 {
-    mpv_handle *core = MpvCore::create(m_bundle.get(), {
+}
+
+MpvVideoPlayer::MpvVideoPlayer(std::shared_ptr<const AssetBundle> bundle, Output output, QObject *parent)
+    : MpvVideoPlayer(output, parent)
+{
+    setBundle(std::move(bundle));
+}
+
+MpvVideoPlayer::~MpvVideoPlayer()
+{
+    dispose();
+}
+
+void MpvVideoPlayer::setBundle(std::shared_ptr<const AssetBundle> bundle)
+{
+    if (m_core || m_disposed)
+        return;
+    const MpvCore::Options options = {
         // The render context draws the frames; no window of mpv's own.
-        {"vo", output == Output::Picture ? "libmpv" : "null"},
+        {"vo", m_output == Output::Picture ? "libmpv" : "null"},
         {"hwdec", "no"},
         {"gpu-hwdec-interop", "no"},
         // The software render path scales with swscale only.
@@ -75,65 +74,56 @@ MpvVideoPlayer::MpvVideoPlayer(std::shared_ptr<const AssetBundle> bundle, Output
         {"pause", "yes"},
         {"keep-open", "yes"},
         {"idle", "yes"},
-    });
-    if (!core)
-        return;
-    m_core = core;
-    // The core outlives this player while a render context still holds it,
-    // and the bundle outlives the core: its streams read it until the end.
-    m_shared = std::shared_ptr<mpv_handle>(core, [bundle = m_bundle](mpv_handle *released) {
-        coreReaper().start([released, bundle] { mpv_terminate_destroy(released); });
-    });
-    const std::pair<PropertyId, std::pair<const char *, mpv_format>> observed[] = {
-        // The size it shows at (its pixels' own proportions applied).
-        {WidthProperty, {"dwidth", MPV_FORMAT_INT64}},
-        {HeightProperty, {"dheight", MPV_FORMAT_INT64}},
-        {PauseProperty, {"pause", MPV_FORMAT_FLAG}},
-        {PositionProperty, {"time-pos", MPV_FORMAT_DOUBLE}},
-        {DurationProperty, {"duration", MPV_FORMAT_DOUBLE}},
-        {VolumeProperty, {"volume", MPV_FORMAT_DOUBLE}},
-        {MuteProperty, {"mute", MPV_FORMAT_FLAG}},
-        {SpeedProperty, {"speed", MPV_FORMAT_DOUBLE}},
-        {EndProperty, {"eof-reached", MPV_FORMAT_FLAG}},
-        {PictureProperty, {"vo-configured", MPV_FORMAT_FLAG}},
     };
-    for (const auto &[id, property] : observed)
-        mpv_observe_property(m_core, id, property.first, property.second);
-    mpv_set_wakeup_callback(m_core, &MpvVideoPlayer::wakeUp, this);
+    const std::vector<MpvCore::Observed> observed = {
+        // The size it shows at (its pixels' own proportions applied).
+        {WidthProperty, "dwidth", MPV_FORMAT_INT64},
+        {HeightProperty, "dheight", MPV_FORMAT_INT64},
+        {PauseProperty, "pause", MPV_FORMAT_FLAG},
+        {PositionProperty, "time-pos", MPV_FORMAT_DOUBLE},
+        {DurationProperty, "duration", MPV_FORMAT_DOUBLE},
+        {VolumeProperty, "volume", MPV_FORMAT_DOUBLE},
+        {MuteProperty, "mute", MPV_FORMAT_FLAG},
+        {SpeedProperty, "speed", MPV_FORMAT_DOUBLE},
+        {EndProperty, "eof-reached", MPV_FORMAT_FLAG},
+        {PictureProperty, "vo-configured", MPV_FORMAT_FLAG},
+    };
+    m_core = new MpvCore(std::move(bundle), options, observed, [this](const mpv_event &event) { handle(event); },
+                         this);
+    connect(m_core, &MpvCore::ready, this, &MpvVideoPlayer::coreReady);
+    if (m_open && !m_waitsForOutput)
+        load();
 }
 
-MpvVideoPlayer::~MpvVideoPlayer()
+bool MpvVideoPlayer::isValid() const
 {
-    dispose();
+    return m_core && m_core->state() != MpvCore::State::Failed && m_core->state() != MpvCore::State::Released;
 }
 
-void MpvVideoPlayer::wakeUp(void *player)
+std::shared_ptr<mpv_handle> MpvVideoPlayer::sharedCore() const
 {
-    // On an mpv thread; dispose() clears the callback before the player goes.
-    auto *self = static_cast<MpvVideoPlayer *>(player);
-    if (!self->m_drainQueued.exchange(true))
-        QMetaObject::invokeMethod(self, &MpvVideoPlayer::drainEvents, Qt::QueuedConnection);
+    return m_core ? m_core->shared() : nullptr;
 }
 
-void MpvVideoPlayer::open(const QString &uri, std::function<void(bool)> done)
+void MpvVideoPlayer::open(const QString &path, std::function<void(bool)> done)
 {
     if (m_open)
         later([superseded = std::move(m_open->done)] { superseded(false); });
     m_open.reset();
     m_loadedEntry = -1;
-    static const QString prefix = QStringLiteral("asset:///assets/");
-    if (!m_core || !uri.startsWith(prefix) || uri.contains(QChar(0))) {
+    // A NUL would cut the path short on its way to mpv.
+    if (m_disposed || (m_core && !isValid()) || path.contains(QChar(0))) {
         later([done = std::move(done)] { done(false); });
         return;
     }
-    m_open = PendingOpen{m_nextTicket++, std::move(done), AssetStream::uri(uri.mid(prefix.size())).toUtf8()};
-    if (!m_waitsForOutput)
+    m_open = PendingOpen{m_nextTicket++, std::move(done), AssetStream::uri(path).toUtf8()};
+    if (m_core && !m_waitsForOutput)
         load();
 }
 
 void MpvVideoPlayer::outputReady()
 {
-    if (!m_core)
+    if (!isValid())
         return;
     if (std::exchange(m_waitsForOutput, false)) {
         // The first context: a waiting open goes ahead.
@@ -146,32 +136,47 @@ void MpvVideoPlayer::outputReady()
     // again where it stood, paused or not.
     if (m_loadedEntry < 0 || m_open)
         return;
-    if (char *path = mpv_get_property_string(m_core, "path")) {
-        const QByteArray start = "start=" + QByteArray::number(m_position);
-        const char *reload[] = {"loadfile", path, "replace", start.constData(), nullptr};
-        mpv_command_async(m_core, 0, reload);
-        mpv_free(path);
-    }
+    m_core->command({"loadfile", m_media, "replace", "start=" + number(m_position)});
 }
 
 void MpvVideoPlayer::load()
 {
-    const char *command[] = {"loadfile", m_open->media.constData(), "replace", nullptr};
-    mpv_set_property_string(m_core, "pause", "yes");
-    if (mpv_command_async(m_core, m_open->ticket, command) < 0)
+    m_media = m_open->media;
+    m_core->setProperty("pause", "yes");
+    const uint64_t ticket = m_open->ticket;
+    m_core->command({"loadfile", m_media, "replace"}, [this, ticket](const MpvCore::Reply &reply) {
+        loadReplied(ticket, reply.error, reply.playlistEntry);
+    });
+}
+
+void MpvVideoPlayer::loadReplied(uint64_t ticket, int error, int64_t entry)
+{
+    if (!m_open || m_open->ticket != ticket)
+        return;
+    if (error < 0 || entry < 0)
+        return settle(false);
+    m_open->entry = entry;
+    // Its file may have loaded, or ended, before the reply came.
+    if (m_loadedEntry == entry)
+        settle(true);
+    else if (m_endedEntry == entry)
         settle(false);
+}
+
+void MpvVideoPlayer::set(const char *property, QByteArray value)
+{
+    if (isValid())
+        m_core->setProperty(property, std::move(value));
 }
 
 void MpvVideoPlayer::pause()
 {
-    if (m_core)
-        mpv_set_property_string(m_core, "pause", "yes");
+    set("pause", "yes");
 }
 
 void MpvVideoPlayer::play()
 {
-    if (m_core)
-        mpv_set_property_string(m_core, "pause", "no");
+    set("pause", "no");
 }
 
 void MpvVideoPlayer::togglePlay()
@@ -187,41 +192,29 @@ void MpvVideoPlayer::togglePlay()
 
 void MpvVideoPlayer::seekTo(double seconds)
 {
-    if (!m_core)
-        return;
-    const QByteArray target = QByteArray::number(std::max(0.0, seconds));
-    const char *command[] = {"seek", target.constData(), "absolute+exact", nullptr};
-    mpv_command_async(m_core, 0, command);
+    if (isValid())
+        m_core->command({"seek", number(std::max(0.0, seconds)), "absolute+exact"});
 }
 
 void MpvVideoPlayer::seekBy(double seconds)
 {
-    if (!m_core)
-        return;
-    const QByteArray step = QByteArray::number(seconds);
-    const char *command[] = {"seek", step.constData(), "relative+exact", nullptr};
-    mpv_command_async(m_core, 0, command);
+    if (isValid())
+        m_core->command({"seek", number(seconds), "relative+exact"});
 }
 
 void MpvVideoPlayer::setVolume(double volume)
 {
-    double value = std::clamp(volume, 0.0, 100.0);
-    if (m_core)
-        mpv_set_property_async(m_core, 0, "volume", MPV_FORMAT_DOUBLE, &value);
+    set("volume", number(std::clamp(volume, 0.0, 100.0)));
 }
 
 void MpvVideoPlayer::setMuted(bool muted)
 {
-    int value = muted ? 1 : 0;
-    if (m_core)
-        mpv_set_property_async(m_core, 0, "mute", MPV_FORMAT_FLAG, &value);
+    set("mute", muted ? "yes" : "no");
 }
 
 void MpvVideoPlayer::setSpeed(double speed)
 {
-    double value = std::clamp(speed, 0.25, 4.0);
-    if (m_core)
-        mpv_set_property_async(m_core, 0, "speed", MPV_FORMAT_DOUBLE, &value);
+    set("speed", number(std::clamp(speed, 0.25, 4.0)));
 }
 
 void MpvVideoPlayer::setFillsFrame(bool fills)
@@ -248,52 +241,30 @@ void MpvVideoPlayer::applyFit()
     // (This mpv's panscan only crops the sides of a picture wider than its
     // frame, not the top and bottom of a narrower one.)
     double zoom = 0;
-    if (m_fillsFrame && !m_frameSize.isEmpty() && m_videoWidth > 0 && m_videoHeight > 0) {
+    const int width = m_videoWidth.value_or(0);
+    const int height = m_videoHeight.value_or(0);
+    if (m_fillsFrame && !m_frameSize.isEmpty() && width > 0 && height > 0) {
         const double frame = m_frameSize.width() / m_frameSize.height();
-        const double picture = double(m_videoWidth) / double(m_videoHeight);
+        const double picture = double(width) / double(height);
         zoom = std::abs(std::log2(frame / picture));
     }
-    if (m_core && zoom != m_zoom)
-        mpv_set_property_async(m_core, 0, "video-zoom", MPV_FORMAT_DOUBLE, &zoom);
+    if (isValid() && zoom != m_zoom)
+        m_core->setProperty("video-zoom", number(zoom));
     m_zoom = zoom;
 }
 
 void MpvVideoPlayer::dispose()
 {
-    if (!m_core)
+    if (std::exchange(m_disposed, true))
         return;
-    mpv_set_wakeup_callback(m_core, nullptr, nullptr);
-    // Silent at once, though a render context may keep the core a moment.
-    const char *stop[] = {"stop", nullptr};
-    mpv_command_async(m_core, 0, stop);
-    m_core = nullptr;
-    m_shared.reset();
+    if (m_core) {
+        // Silent at once, though a render context may keep the core a moment.
+        m_core->command({"stop"});
+        m_core->release();
+    }
     if (m_open)
         later([done = std::move(m_open->done)] { done(false); });
     m_open.reset();
-}
-
-void MpvVideoPlayer::drainEvents()
-{
-    m_drainQueued = false;
-    const QPointer<MpvVideoPlayer> alive(this);
-    while (m_core) {
-        const mpv_event *event = mpv_wait_event(m_core, 0);
-        if (event->event_id == MPV_EVENT_NONE)
-            break;
-        handle(*event);
-        // Listeners may dispose or delete the player.
-        if (!alive)
-            return;
-    }
-}
-
-std::optional<int> MpvVideoPlayer::intProperty(const char *name) const
-{
-    int64_t value = 0;
-    if (!m_core || mpv_get_property(m_core, name, MPV_FORMAT_INT64, &value) < 0)
-        return std::nullopt;
-    return int(value);
 }
 
 void MpvVideoPlayer::settle(bool loaded)
@@ -305,19 +276,6 @@ void MpvVideoPlayer::settle(bool loaded)
 void MpvVideoPlayer::handle(const mpv_event &event)
 {
     switch (event.event_id) {
-    case MPV_EVENT_COMMAND_REPLY:
-        if (m_open && m_open->ticket == event.reply_userdata) {
-            const std::optional<int64_t> entry = event.error < 0 ? std::nullopt : playlistEntryOf(event);
-            if (!entry)
-                return settle(false);
-            m_open->entry = *entry;
-            // Its file may have loaded, or ended, before the reply came.
-            if (m_loadedEntry == *entry)
-                settle(true);
-            else if (m_endedEntry == *entry)
-                settle(false);
-        }
-        return;
     case MPV_EVENT_START_FILE:
         m_startedEntry = static_cast<const mpv_event_start_file *>(event.data)->playlist_entry_id;
         return;
@@ -359,12 +317,13 @@ void MpvVideoPlayer::propertyChanged(uint64_t id, const void *data)
     switch (id) {
     case WidthProperty:
     case HeightProperty: {
-        const std::optional<int> width = intProperty("dwidth");
-        const std::optional<int> height = intProperty("dheight");
-        m_videoWidth = width.value_or(0);
-        m_videoHeight = height.value_or(0);
+        // Each event carries its own side; the other is the last one told.
+        const std::optional<int> side =
+            property.format == MPV_FORMAT_INT64 ? std::optional<int>(int(*static_cast<int64_t *>(property.data)))
+                                                : std::nullopt;
+        (id == WidthProperty ? m_videoWidth : m_videoHeight) = side;
         applyFit();
-        emit videoSizeChanged(width, height);
+        emit videoSizeChanged(m_videoWidth, m_videoHeight);
         return;
     }
     case PauseProperty:

@@ -6,23 +6,21 @@
 #include <QSizeF>
 #include <QtQmlIntegration>
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class AssetBundle;
+class MpvCore;
 struct mpv_event;
 struct mpv_handle;
 
-// A lesson video on its own libmpv core, opened paused through the asset://
-// protocol of the bundle ("asset:///assets/videos/a.mp4" reads
-// <bundle>/assets/videos/a.mp4). An open completes once the file is loaded
-// and fails when it cannot be; an error after that is reported as
-// playbackFailed(). Everything runs on the creating thread, events are
-// drained from the event loop, completions come later, never from inside a
-// call.
+// A lesson video on its own mpv core (MpvCore), opened paused from a
+// catalog path of the bundle ("assets/videos/a.mp4"). An open completes
+// once the file is loaded and fails when it cannot be; an error after that
+// is reported as playbackFailed(). Everything runs on the creating thread,
+// completions come later, never from inside a call.
 //
 // With Output::Picture the frames go to a render context that a
 // VideoSurface makes on the scene graph's thread; files are loaded only once
@@ -49,13 +47,19 @@ class MpvVideoPlayer : public QObject, public LessonVideoViewState::Player
 public:
     enum class Output { None, Picture };
 
-    explicit MpvVideoPlayer(std::shared_ptr<const AssetBundle> bundle, Output output = Output::None,
-                            QObject *parent = nullptr);
+    // Without a core until setBundle(); an open waits for it.
+    explicit MpvVideoPlayer(Output output = Output::None, QObject *parent = nullptr);
+    MpvVideoPlayer(std::shared_ptr<const AssetBundle> bundle, Output output = Output::None,
+                   QObject *parent = nullptr);
     ~MpvVideoPlayer() override; // dispose()
 
-    bool isValid() const { return m_core != nullptr; }
+    // Makes the core on the bundle (a null one opens nothing), once; it is
+    // set up off this thread and calls wait for it meanwhile.
+    void setBundle(std::shared_ptr<const AssetBundle> bundle);
+    // Has a core that is not known to have failed, and is not disposed.
+    bool isValid() const;
 
-    void open(const QString &uri, std::function<void(bool loaded)> done) override;
+    void open(const QString &path, std::function<void(bool loaded)> done) override;
     void pause() override;
     Q_INVOKABLE void play();
     // Plays from the start again once the end was reached.
@@ -81,13 +85,15 @@ public:
     void setFrameSize(QSizeF size);
 
     // For the render context: the core, kept alive as long as it is held
-    // (the context must go first). Null once disposed.
-    std::shared_ptr<mpv_handle> sharedCore() const { return m_shared; }
+    // (the context must go first). Null until coreReady() and once disposed.
+    std::shared_ptr<mpv_handle> sharedCore() const;
     // A render context exists: a waiting open goes ahead (and a file open
     // when a new context replaces an old one is opened again for it).
     void outputReady();
 
 signals:
+    // sharedCore() is there to render from.
+    void coreReady();
     void playbackFailed();
     // The picture's size, when the file tells it.
     void videoSizeChanged(std::optional<int> width, std::optional<int> height);
@@ -108,21 +114,20 @@ private:
         int64_t entry = -1; // once loadfile replied
     };
 
-    static void wakeUp(void *player);
     void load();
-    void drainEvents();
+    void loadReplied(uint64_t ticket, int error, int64_t entry);
     void handle(const mpv_event &event);
     void propertyChanged(uint64_t id, const void *property);
     void settle(bool loaded);
     void applyFit();
-    std::optional<int> intProperty(const char *name) const;
+    void set(const char *property, QByteArray value);
 
-    std::shared_ptr<const AssetBundle> m_bundle;
-    mpv_handle *m_core = nullptr;
-    std::shared_ptr<mpv_handle> m_shared;
+    MpvCore *m_core = nullptr; // a child, released by dispose()
+    bool m_disposed = false;
+    Output m_output;
     bool m_waitsForOutput = false;
-    std::atomic<bool> m_drainQueued{false};
     uint64_t m_nextTicket = 1;
+    QByteArray m_media; // the address last loaded
     std::optional<PendingOpen> m_open;
     int64_t m_startedEntry = -1;
     int64_t m_loadedEntry = -1;
@@ -137,7 +142,7 @@ private:
     bool m_fillsFrame = false;
     bool m_showsPicture = false;
     QSizeF m_frameSize;
-    int m_videoWidth = 0;
-    int m_videoHeight = 0;
+    std::optional<int> m_videoWidth;
+    std::optional<int> m_videoHeight;
     double m_zoom = 0;
 };

@@ -9,14 +9,12 @@
 // The rules of the lesson video view that need no player.
 namespace VideoRules {
 
-// The media a bundled video opens as: "asset:///" + its path, for a path
-// under "assets/videos/", ending in ".mp4", with no ".." anywhere (all
-// case-sensitive). Anything else is refused before the player hears of it.
-inline std::optional<QString> mediaUri(const QString &assetPath)
+// A catalog path the video player may open: under "assets/videos/",
+// ending in ".mp4", with no ".." anywhere (all case-sensitive). Anything
+// else is refused before the player hears of it.
+inline bool isBundledVideo(const QString &assetPath)
 {
-    if (!assetPath.startsWith(u"assets/videos/") || assetPath.contains(u"..") || !assetPath.endsWith(u".mp4"))
-        return std::nullopt;
-    return QStringLiteral("asset:///") + assetPath;
+    return assetPath.startsWith(u"assets/videos/") && !assetPath.contains(u"..") && assetPath.endsWith(u".mp4");
 }
 
 // The frame's height for its width: the video's proportions, at most 0.72

@@ -126,9 +126,14 @@ void VideoSurface::setPlayer(MpvVideoPlayer *player)
 {
     if (player == m_player)
         return;
-    m_player = player;
     if (m_player)
+        disconnect(m_player, nullptr, this, nullptr);
+    m_player = player;
+    if (m_player) {
         m_player->setFrameSize(size());
+        // Its core is made off the UI thread: the context waits for it.
+        connect(m_player, &MpvVideoPlayer::coreReady, this, &VideoSurface::requestFrame);
+    }
     emit playerChanged();
     if (m_frame)
         m_frame->update();

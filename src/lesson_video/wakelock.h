@@ -20,6 +20,8 @@ public:
     bool isHeld() const { return m_wanted; }
     // The screen saver granted it (for tests and diagnostics).
     bool isGranted() const { return m_cookie.has_value(); }
+    // A request is on its way to the screen saver, unanswered.
+    bool isAsking() const { return m_asking; }
 
 signals:
     void grantedChanged();

@@ -67,9 +67,9 @@ int openAsset(void *userData, char *uriText, mpv_stream_cb_info *info)
 
 } // namespace
 
-QString uri(const QString &path)
+QString uri(const QString &catalogPath)
 {
-    return prefix + path;
+    return prefix + (catalogPath.startsWith(assetsFolder) ? catalogPath.mid(assetsFolder.size()) : catalogPath);
 }
 
 std::optional<QString> resolve(const AssetBundle &bundle, const QString &uri)

@@ -12,8 +12,10 @@ struct mpv_handle;
 // absolute path, a link pointing elsewhere) are refused.
 namespace AssetStream {
 
-// The URI that names <path> under the bundle's assets/ folder.
-QString uri(const QString &path);
+// The one address of a catalog path for the players: "assets/sounds/a.ogg"
+// becomes "asset:///sounds/a.ogg". One leading "assets/" goes
+// (case-sensitive); a path without it is taken as inside assets/ already.
+QString uri(const QString &catalogPath);
 
 // The file an asset URI names, or nullopt when it is refused. Thread-safe.
 std::optional<QString> resolve(const AssetBundle &bundle, const QString &uri);

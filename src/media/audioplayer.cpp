@@ -5,53 +5,22 @@
 #include "media/mpvcore.h"
 
 #include <QCoreApplication>
-#include <QPointer>
-#include <QThreadPool>
 
 #include <mpv/client.h>
 
-#include <cstring>
 #include <utility>
 
 namespace {
 
-// Destroys released cores off the UI thread: mpv_terminate_destroy waits for
-// the core's threads. The pool is joined at exit, so no core outlives the run.
-QThreadPool &reaper()
-{
-    static QThreadPool pool;
-    return pool;
-}
-
-std::optional<int64_t> entryIdOf(const mpv_node &result)
-{
-    if (result.format != MPV_FORMAT_NODE_MAP)
-        return std::nullopt;
-    const mpv_node_list *map = result.u.list;
-    for (int i = 0; i < map->num; ++i) {
-        if (std::strcmp(map->keys[i], "playlist_entry_id") == 0
-            && map->values[i].format == MPV_FORMAT_INT64)
-            return map->values[i].u.int64;
-    }
-    return std::nullopt;
-}
+constexpr uint64_t positionProperty = 1;
 
 } // namespace
 
-AudioPlayer::AudioPlayer(std::shared_ptr<const AssetBundle> bundle, QObject *parent)
-    : QObject(parent)
-    , m_bundle(std::move(bundle))
+AudioPlayer::AudioPlayer(QObject *parent) : QObject(parent) {}
+
+AudioPlayer::AudioPlayer(std::shared_ptr<const AssetBundle> bundle, QObject *parent) : QObject(parent)
 {
-    mpv_handle *core = MpvCore::create(m_bundle.get(), {
-        {"vid", "no"},
-        {"audio-display", "no"},
-        {"idle", "yes"},
-        {"keep-open", "no"},
-    });
-    if (!core)
-        return;
-    m_core = core;
-    mpv_set_wakeup_callback(m_core, &AudioPlayer::wakeUp, this);
+    setBundle(std::move(bundle));
 }
 
 AudioPlayer::~AudioPlayer()
@@ -59,123 +28,113 @@ AudioPlayer::~AudioPlayer()
     dispose();
 }
 
-void AudioPlayer::wakeUp(void *player)
+void AudioPlayer::setBundle(std::shared_ptr<const AssetBundle> bundle)
 {
-    // Runs on an mpv thread, under mpv's wakeup lock: dispose() clears the
-    // callback before the player can go, so the player is alive here.
-    auto *self = static_cast<AudioPlayer *>(player);
-    if (!self->m_drainQueued.exchange(true))
-        QMetaObject::invokeMethod(self, &AudioPlayer::drainEvents, Qt::QueuedConnection);
+    if (m_core || m_disposed)
+        return;
+    const MpvCore::Options options = {
+        {"vid", "no"},
+        {"audio-display", "no"},
+        {"idle", "yes"},
+        {"keep-open", "no"},
+    };
+    m_core = new MpvCore(std::move(bundle), options, {{positionProperty, "time-pos", MPV_FORMAT_DOUBLE}},
+                         [this](const mpv_event &event) {
+                             const bool wasPlaying = m_playing;
+                             handle(event);
+                             // Listeners may dispose or delete the player.
+                             if (wasPlaying != m_playing)
+                                 emit playingChanged();
+                         },
+                         this);
 }
 
-void AudioPlayer::play(const QString &source, PlayDone done)
+bool AudioPlayer::isValid() const
+{
+    return m_core && m_core->state() != MpvCore::State::Failed && m_core->state() != MpvCore::State::Released;
+}
+
+void AudioPlayer::supersedePlay()
 {
     if (m_play)
         post([superseded = std::move(m_play->done)] { if (superseded) superseded(Outcome::Superseded); });
     m_play.reset();
-    const auto fail = [&done] { post([done = std::move(done)] { if (done) done(Outcome::Failed); }); };
+}
+
+void AudioPlayer::play(const QString &path, PlayDone done)
+{
+    supersedePlay();
     // A NUL would cut the path short on its way to mpv.
-    if (!m_core || source.contains(QChar(0)))
-        return fail();
+    if (!isValid() || path.contains(QChar(0)))
+        return post([done = std::move(done)] { if (done) done(Outcome::Failed); });
     const uint64_t ticket = m_nextTicket++;
-    const QByteArray uri = AssetStream::uri(source).toUtf8();
-    const char *command[] = {"loadfile", uri.constData(), "replace", nullptr};
-    if (mpv_command_async(m_core, ticket, command) < 0)
-        return fail();
     m_play = PendingPlay{ticket, std::move(done)};
+    m_core->command({"loadfile", AssetStream::uri(path).toUtf8(), "replace"},
+                    [this, ticket](const MpvCore::Reply &reply) {
+                        playReplied(ticket, reply.error, reply.playlistEntry);
+                    });
 }
 
 void AudioPlayer::stop(std::function<void()> done)
 {
-    if (m_play)
-        post([superseded = std::move(m_play->done)] { if (superseded) superseded(Outcome::Superseded); });
-    m_play.reset();
-    const uint64_t ticket = m_nextTicket++;
-    const char *command[] = {"stop", nullptr};
-    if (!m_core || mpv_command_async(m_core, ticket, command) < 0)
+    supersedePlay();
+    if (!isValid())
         return post(std::move(done));
+    const uint64_t ticket = m_nextTicket++;
     m_stopsAwaitingReply.emplace_back(ticket, std::move(done));
+    m_core->command({"stop"}, [this, ticket](const MpvCore::Reply &) { stopReplied(ticket); });
 }
 
 void AudioPlayer::dispose()
 {
-    if (!m_core)
-        return;
-    // Returns once no wakeup call is running, and none follows.
-    mpv_set_wakeup_callback(m_core, nullptr, nullptr);
-    mpv_handle *core = std::exchange(m_core, nullptr);
-    // The bundle goes along: the core's streams read it until destroyed.
-    reaper().start([core, bundle = m_bundle] { mpv_terminate_destroy(core); });
-
-    if (m_play)
-        post([superseded = std::move(m_play->done)] { if (superseded) superseded(Outcome::Superseded); });
-    m_play.reset();
+    m_disposed = true;
+    if (m_core)
+        m_core->release();
+    supersedePlay();
     for (auto &[ticket, done] : m_stopsAwaitingReply)
         post(std::move(done));
     m_stopsAwaitingReply.clear();
     finishStopsAwaitingEnd();
     m_entry = {};
     m_activeEntry = -1;
+    m_position.reset();
     if (std::exchange(m_playing, false))
         emit playingChanged();
 }
 
-std::optional<double> AudioPlayer::position() const
+void AudioPlayer::playReplied(uint64_t ticket, int error, int64_t entry)
 {
-    double seconds = 0;
-    if (!m_core || mpv_get_property(m_core, "time-pos", MPV_FORMAT_DOUBLE, &seconds) < 0)
-        return std::nullopt;
-    return seconds;
+    if (!m_play || m_play->ticket != ticket)
+        return;
+    if (error < 0 || entry < 0)
+        return finishPlay(Outcome::Failed);
+    m_play->entry = entry;
+    settlePlay(); // its events may have come first
 }
 
-void AudioPlayer::drainEvents()
+void AudioPlayer::stopReplied(uint64_t ticket)
 {
-    m_drainQueued = false;
-    const QPointer<AudioPlayer> alive(this);
-    while (m_core) {
-        const mpv_event *event = mpv_wait_event(m_core, 0);
-        if (event->event_id == MPV_EVENT_NONE)
-            break;
-        const bool wasPlaying = m_playing;
-        handle(*event);
-        // Listeners may dispose or delete the player.
-        if (wasPlaying != m_playing)
-            emit playingChanged();
-        if (!alive)
-            return;
+    for (auto it = m_stopsAwaitingReply.begin(); it != m_stopsAwaitingReply.end(); ++it) {
+        if (it->first != ticket)
+            continue;
+        // The stopped file still ends with an END_FILE: silence comes then.
+        if (m_activeEntry >= 0)
+            m_stopsAwaitingEnd.push_back(std::move(it->second));
+        else
+            post(std::move(it->second));
+        m_stopsAwaitingReply.erase(it);
+        return;
     }
 }
 
 void AudioPlayer::handle(const mpv_event &event)
 {
     switch (event.event_id) {
-    case MPV_EVENT_COMMAND_REPLY: {
-        if (m_play && m_play->ticket == event.reply_userdata) {
-            const std::optional<int64_t> entry =
-                event.error < 0 ? std::nullopt : entryIdOf(static_cast<const mpv_event_command *>(event.data)->result);
-            if (!entry)
-                return finishPlay(Outcome::Failed);
-            m_play->entry = *entry;
-            settlePlay(); // its events may have come first
-            return;
-        }
-        for (auto it = m_stopsAwaitingReply.begin(); it != m_stopsAwaitingReply.end(); ++it) {
-            if (it->first != event.reply_userdata)
-                continue;
-            // The stopped file still ends with an END_FILE: silence comes then.
-            if (m_activeEntry >= 0)
-                m_stopsAwaitingEnd.push_back(std::move(it->second));
-            else
-                post(std::move(it->second));
-            m_stopsAwaitingReply.erase(it);
-            return;
-        }
-        return;
-    }
     case MPV_EVENT_START_FILE: {
         const auto *start = static_cast<const mpv_event_start_file *>(event.data);
         m_activeEntry = start->playlist_entry_id;
         m_entry = EntryState{start->playlist_entry_id};
+        m_position.reset();
         return;
     }
     case MPV_EVENT_FILE_LOADED:
@@ -199,8 +158,20 @@ void AudioPlayer::handle(const mpv_event &event)
         if (end->playlist_entry_id == m_activeEntry) {
             m_activeEntry = -1;
             m_playing = false;
+            m_position.reset();
             finishStopsAwaitingEnd();
         }
+        return;
+    }
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto *property = static_cast<const mpv_event_property *>(event.data);
+        if (event.reply_userdata != positionProperty)
+            return;
+        // Only the recording between its start and its end has a time.
+        if (m_activeEntry >= 0 && property->format == MPV_FORMAT_DOUBLE)
+            m_position = *static_cast<const double *>(property->data);
+        else
+            m_position.reset();
         return;
     }
     default:

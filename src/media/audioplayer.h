@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QString>
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,14 +10,15 @@
 #include <vector>
 
 class AssetBundle;
+class MpvCore;
 struct mpv_event;
-struct mpv_handle;
 
 // Plays the short recordings of the bundle through one mpv core that is
-// created with the player and kept for its whole life. Everything runs on
-// the thread that created the player; completions are always delivered from
-// the event loop, never from inside play(), stop() or dispose(). They may
-// arrive after the player is gone: callers guard what they capture.
+// made with the player's bundle and kept for the player's whole life.
+// Everything runs on the thread that created the player; completions are
+// always delivered from the event loop, never from inside play(), stop() or
+// dispose(). They may arrive after the player is gone: callers guard what
+// they capture.
 // Create it after MediaEngine::initialize(): mpv needs the "C" numeric locale.
 class AudioPlayer : public QObject
 {
@@ -32,15 +32,22 @@ public:
     };
     using PlayDone = std::function<void(Outcome)>;
 
-    explicit AudioPlayer(std::shared_ptr<const AssetBundle> bundle, QObject *parent = nullptr);
+    // Without a bundle until setBundle(): plays fail, stops complete.
+    explicit AudioPlayer(QObject *parent = nullptr);
+    AudioPlayer(std::shared_ptr<const AssetBundle> bundle, QObject *parent = nullptr);
     ~AudioPlayer() override; // dispose()
 
-    // False when mpv could not be set up; every play then fails.
-    bool isValid() const { return m_core != nullptr; }
+    // Makes the core on the bundle (a null one opens nothing), once; the
+    // core is set up off this thread and calls wait for it meanwhile.
+    void setBundle(std::shared_ptr<const AssetBundle> bundle);
 
-    // Plays <bundle>/assets/<source> from its beginning, replacing what is
-    // playing. done is called exactly once.
-    void play(const QString &source, PlayDone done = {});
+    // False before setBundle(), once mpv could not be set up, and once
+    // disposed; every play then fails.
+    bool isValid() const;
+
+    // Plays a catalog path ("assets/sounds/a.ogg") from its beginning,
+    // replacing what is playing. done is called exactly once.
+    void play(const QString &path, PlayDone done = {});
 
     // Silences the player; done is called once nothing plays any more.
     void stop(std::function<void()> done = {});
@@ -53,9 +60,9 @@ public:
     // Between the start of a recording and its end or stop.
     bool isPlaying() const { return m_playing; }
 
-    // Seconds into the current recording, asked from the core synchronously
-    // (for diagnostics and tests); nullopt when nothing is loaded.
-    std::optional<double> position() const;
+    // Seconds into the current recording as mpv last reported them; nullopt
+    // when nothing is loaded or no time was reported yet.
+    std::optional<double> position() const { return m_position; }
 
 signals:
     void playingChanged();
@@ -74,17 +81,17 @@ private:
         bool ended = false;
     };
 
-    static void wakeUp(void *player);
-    void drainEvents();
     void handle(const mpv_event &event);
+    void playReplied(uint64_t ticket, int error, int64_t entry);
+    void stopReplied(uint64_t ticket);
     void settlePlay(); // applies m_entry to the pending play if it is its entry
     void finishPlay(Outcome outcome);
     void finishStopsAwaitingEnd();
+    void supersedePlay();
     static void post(std::function<void()> call);
 
-    std::shared_ptr<const AssetBundle> m_bundle;
-    mpv_handle *m_core = nullptr;
-    std::atomic<bool> m_drainQueued{false};
+    MpvCore *m_core = nullptr; // a child, released by dispose()
+    bool m_disposed = false;
     uint64_t m_nextTicket = 1;
     std::optional<PendingPlay> m_play;
     std::vector<std::pair<uint64_t, std::function<void()>>> m_stopsAwaitingReply;
@@ -92,4 +99,5 @@ private:
     EntryState m_entry;
     int64_t m_activeEntry = -1; // between its START_FILE and END_FILE
     bool m_playing = false;
+    std::optional<double> m_position;
 };

@@ -1,8 +1,8 @@
 #include "media/mediaengine.h"
 
-#include <QtGlobal>
+#include "media/mpvcore.h"
 
-#include <mpv/client.h>
+#include <QtGlobal>
 
 #ifdef Q_OS_LINUX
 // alsa/error.h alone does not compile (it needs va_list from here).
@@ -42,19 +42,10 @@ QString initialize()
     // server); a level the user set keeps its effect.
     setenv("PIPEWIRE_DEBUG", "0", 0);
 #endif
-    mpv_handle *core = mpv_create();
+    QString problem;
+    mpv_handle *core = MpvCore::createNow(nullptr, {{"vo", "null"}, {"ao", "null"}}, &problem);
     if (!core)
-        return QStringLiteral("mpv_create failed");
-    mpv_set_option_string(core, "vo", "null");
-    mpv_set_option_string(core, "ao", "null");
-    mpv_set_option_string(core, "audio-fallback-to-null", "yes");
-    mpv_set_option_string(core, "load-scripts", "no");
-    mpv_set_option_string(core, "ytdl", "no");
-    const int status = mpv_initialize(core);
-    if (status < 0) {
-        mpv_terminate_destroy(core);
-        return QStringLiteral("mpv_initialize failed: %1").arg(QString::fromUtf8(mpv_error_string(status)));
-    }
+        return problem;
     // Never destroyed: see logOwner.
     logOwner = core;
     return {};

@@ -24,7 +24,7 @@ AppRunner::AppRunner(const QString &bundleRoot, const QString &configHome)
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome));
     AppLaunch::prepare(bundleRoot);
     m_engine = std::make_unique<QQmlApplicationEngine>();
-    if (AppLaunch::loadMainWindow(*m_engine))
+    if (AppLaunch::loadMainWindow(*m_engine, bundleRoot))
         m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
 }
 

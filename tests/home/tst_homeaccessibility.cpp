@@ -277,9 +277,9 @@ private slots:
         // The default style, as in the Qt Quick tests: an opened Material
         // menu leaks its textures under the software scene graph.
         const QString bundle = qEnvironmentVariable("TARVELA_BUNDLE");
-        QmlAssets::setBundle(std::make_shared<AssetBundle>(bundle));
         AppFonts::install(bundle);
         m_engine = std::make_unique<QQmlEngine>();
+        QmlAssets::provide(*m_engine, std::make_shared<AssetBundle>(bundle));
         m_engine->addImportPath(u"qrc:/"_s);
         m_fixture = std::make_unique<TestFixture>();
     }

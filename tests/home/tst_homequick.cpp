@@ -18,13 +18,12 @@ class Setup : public QObject
 public slots:
     void applicationAvailable()
     {
-        const QString bundle = qEnvironmentVariable("TARVELA_BUNDLE");
-        QmlAssets::setBundle(std::make_shared<AssetBundle>(bundle));
-        AppFonts::install(bundle);
+        AppFonts::install(qEnvironmentVariable("TARVELA_BUNDLE"));
     }
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         engine->addImportPath(QStringLiteral("qrc:/"));
+        QmlAssets::provide(*engine, std::make_shared<AssetBundle>(qEnvironmentVariable("TARVELA_BUNDLE")));
         qmlRegisterSingletonInstance("Tarvela.Testing", 1, 0, "Fixture", new TestFixture(engine));
     }
 };

@@ -202,9 +202,9 @@ private slots:
         QVERIFY(AccessibilityTesting::activateBridge());
         m_previous = QAccessible::installUpdateHandler(followUp);
         const QString bundle = qEnvironmentVariable("TARVELA_BUNDLE");
-        QmlAssets::setBundle(std::make_shared<AssetBundle>(bundle));
         AppFonts::install(bundle);
         m_engine = std::make_unique<QQmlEngine>();
+        QmlAssets::provide(*m_engine, std::make_shared<AssetBundle>(bundle));
         m_engine->addImportPath(u"qrc:/"_s);
         m_fixture = std::make_unique<TestFixture>();
     }

@@ -66,23 +66,6 @@ private slots:
     }
     void cleanup() { m_playback.reset(); }
 
-    void playerSource_data()
-    {
-        QTest::addColumn<QString>("audio");
-        QTest::addColumn<QString>("source");
-        QTest::newRow("catalog path") << u"assets/sounds/ba.mp3"_s << u"sounds/ba.mp3"_s;
-        QTest::newRow("already short") << u"sounds/ba.mp3"_s << u"sounds/ba.mp3"_s;
-        QTest::newRow("only the first prefix") << u"assets/assets/x.mp3"_s << u"assets/x.mp3"_s;
-        QTest::newRow("case-sensitive") << u"Assets/x.mp3"_s << u"Assets/x.mp3"_s;
-        QTest::newRow("not at the start") << u"x/assets/y.mp3"_s << u"x/assets/y.mp3"_s;
-    }
-    void playerSource()
-    {
-        QFETCH(QString, audio);
-        QFETCH(QString, source);
-        QCOMPARE(PagePlayback::playerSource(audio), source);
-    }
-
     // Stop, then play: the recording starts only after the stop completes.
     void playStopsFirst()
     {
@@ -92,7 +75,7 @@ private slots:
         QVERIFY(m_calls->plays.empty());
         takeStop();
         QCOMPARE(m_calls->plays.size(), size_t(1));
-        QCOMPARE(m_calls->plays.front().first, u"sounds/ba.ogg"_s);
+        QCOMPARE(m_calls->plays.front().first, u"assets/sounds/ba.ogg"_s);
     }
 
     // A then B before A's stop has completed: only B plays, B stays lit.
@@ -104,7 +87,7 @@ private slots:
         QVERIFY(m_calls->plays.empty());
         takeStop();
         QCOMPARE(m_calls->plays.size(), size_t(1));
-        QCOMPARE(m_calls->plays.front().first, u"b.ogg"_s);
+        QCOMPARE(m_calls->plays.front().first, u"assets/b.ogg"_s);
         QCOMPARE(m_playback->activeHotspotId(), u"b"_s);
     }
 

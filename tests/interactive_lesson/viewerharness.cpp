@@ -25,6 +25,17 @@ Q_IMPORT_QML_PLUGIN(Tarvela_StringsPlugin)
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The bundle the test made last, which every viewer window is given.
+std::shared_ptr<AssetBundle> &madeBundle()
+{
+    static std::shared_ptr<AssetBundle> bundle;
+    return bundle;
+}
+
+} // namespace
+
 QString TestBundle::make()
 {
     if (const QString problem = MediaEngine::initialize(); !problem.isEmpty())
@@ -62,7 +73,7 @@ QString TestBundle::make()
         || !write(u"assets/sounds/corrupt.ogg"_s, tone.read(200) + QByteArray(4000, '\x5a'))
         || !write(u"assets/sounds/picture.ogg"_s, picture.readAll()))
         return u"cannot write the broken media"_s;
-    QmlAssets::setBundle(std::make_shared<AssetBundle>(m_dir.path()));
+    madeBundle() = std::make_shared<AssetBundle>(m_dir.path());
     return {};
 }
 
@@ -72,6 +83,7 @@ bool ViewerHarness::show(const LessonPage &page, qreal width)
     m_window = std::make_unique<QQuickView>();
     m_window->resize(int(width) + 40, 700);
     m_window->engine()->addImportPath(u"qrc:/"_s);
+    QmlAssets::provide(*m_window->engine(), madeBundle());
     QQmlComponent component(m_window->engine());
     component.setData(R"(
 import QtQuick

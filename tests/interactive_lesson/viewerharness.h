@@ -17,8 +17,8 @@ class InteractiveLessonViewState;
 // assets/pages/page.png (white, 600 × 300), large.png (white, 2400 × 1200),
 // assets/pages/broken.png (not a picture),
 // assets/sounds/tone.ogg and low.ogg (4 s tones), empty.ogg, corrupt.ogg
-// (an Ogg page, then noise) and picture.ogg (a PNG); set as the run's bundle,
-// with the media engine started.
+// (an Ogg page, then noise) and picture.ogg (a PNG), with the media engine
+// started; every viewer window the harness makes is given this bundle.
 class TestBundle
 {
 public:

@@ -23,7 +23,7 @@ class TestPlayer : public LessonVideoViewState::Player
 {
 public:
     explicit TestPlayer(std::shared_ptr<Calls> calls) : m_calls(std::move(calls)) {}
-    void open(const QString &uri, std::function<void(bool)> done) override { m_calls->opens.emplace_back(uri, std::move(done)); }
+    void open(const QString &path, std::function<void(bool)> done) override { m_calls->opens.emplace_back(path, std::move(done)); }
     void pause() override { ++m_calls->pauses; }
 
 private:
@@ -54,29 +54,53 @@ private slots:
     void pathRule_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("uri");
-        QTest::newRow("bundled") << u"assets/videos/intro.mp4"_s << u"asset:///assets/videos/intro.mp4"_s;
-        QTest::newRow("in a subfolder") << u"assets/videos/unit1/intro.mp4"_s << u"asset:///assets/videos/unit1/intro.mp4"_s;
-        QTest::newRow("climbs out") << u"assets/videos/../catalog.mp4"_s << QString();
-        QTest::newRow("outside videos") << u"videos/intro.mp4"_s << QString();
-        QTest::newRow("absolute") << u"/assets/videos/intro.mp4"_s << QString();
-        QTest::newRow("upper-case extension") << u"assets/videos/intro.MP4"_s << QString();
-        QTest::newRow("more after the extension") << u"assets/videos/intro.mp4.bak"_s << QString();
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("bundled") << u"assets/videos/intro.mp4"_s << true;
+        QTest::newRow("in a subfolder") << u"assets/videos/unit1/intro.mp4"_s << true;
+        QTest::newRow("climbs out") << u"assets/videos/../catalog.mp4"_s << false;
+        QTest::newRow("outside videos") << u"videos/intro.mp4"_s << false;
+        QTest::newRow("assets but not videos") << u"assets/sounds/intro.mp4"_s << false;
+        QTest::newRow("assets itself") << u"assets/intro.mp4"_s << false;
+        QTest::newRow("a folder named like videos") << u"assets/videos-old/intro.mp4"_s << false;
+        QTest::newRow("absolute") << u"/assets/videos/intro.mp4"_s << false;
+        QTest::newRow("upper-case extension") << u"assets/videos/intro.MP4"_s << false;
+        QTest::newRow("more after the extension") << u"assets/videos/intro.mp4.bak"_s << false;
     }
     void pathRule()
     {
         QFETCH(QString, path);
-        QFETCH(QString, uri);
-        QCOMPARE(VideoRules::mediaUri(path).value_or(QString()), uri);
-        // A refused path never reaches the player and ends in the error.
+        QFETCH(bool, accepted);
+        QCOMPARE(VideoRules::isBundledVideo(path), accepted);
+        // A refused path never reaches the player and ends in the error;
+        // an accepted one reaches it as the catalog gives it.
         m_state->setVideo(video(path));
-        QCOMPARE(m_calls->opens.size(), uri.isEmpty() ? size_t(0) : size_t(1));
-        if (uri.isEmpty()) {
+        QCOMPARE(m_calls->opens.size(), accepted ? size_t(1) : size_t(0));
+        if (!accepted) {
             QTRY_VERIFY(!m_state->isLoading());
             QCOMPARE(m_state->error(), u"Could not play the local video. Please retry."_s);
         } else {
-            QCOMPARE(m_calls->opens[0].first, uri);
+            QCOMPARE(m_calls->opens[0].first, path);
         }
+    }
+
+    void clockText_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nothing yet") << 0.0 << u"0:00"_s;
+        QTest::newRow("negative") << -3.0 << u"0:00"_s;
+        QTest::newRow("fraction dropped") << 65.9 << u"1:05"_s;
+        QTest::newRow("last minute of the hour") << 3599.0 << u"59:59"_s;
+        QTest::newRow("the hour") << 3600.0 << u"1:00:00"_s;
+        QTest::newRow("minutes padded") << 3725.0 << u"1:02:05"_s;
+        QTest::newRow("two-digit minutes") << 4500.0 << u"1:15:00"_s;
+        QTest::newRow("many hours") << 36061.0 << u"10:01:01"_s;
+    }
+    void clockText()
+    {
+        QFETCH(double, seconds);
+        QFETCH(QString, text);
+        QCOMPARE(LessonVideoViewState::clockText(seconds), text);
     }
 
     void frameHeight_data()
@@ -125,7 +149,7 @@ private slots:
         QVERIFY(m_state->isLoading());
         QCOMPARE(m_state->error(), QString());
         QCOMPARE(m_state->aspectRatio(), 16.0 / 9.0);
-        QCOMPARE(m_calls->opens.back().first, u"asset:///assets/videos/a.mp4"_s);
+        QCOMPARE(m_calls->opens.back().first, u"assets/videos/a.mp4"_s);
     }
 
     void sizeReportsWithoutASizeChangeNothing()

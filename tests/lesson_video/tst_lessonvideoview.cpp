@@ -57,7 +57,7 @@ private slots:
     {
         const QString problem = m_videos.make();
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        QmlAssets::setBundle(std::make_shared<AssetBundle>(m_videos.path(u""_s)));
+        m_bundle = std::make_shared<AssetBundle>(m_videos.path(u""_s));
     }
     void init()
     {
@@ -153,7 +153,11 @@ private slots:
             QWindowSystemInterface::handleApplicationStateChanged(left);
             QTRY_VERIFY(player()->isPaused());
             QWindowSystemInterface::handleApplicationStateChanged(Qt::ApplicationActive);
-            QTest::qWait(300);
+            // A property set now is reported after anything the view asked
+            // of the player on its return.
+            const double volume = player()->volume() == 50 ? 60 : 50;
+            player()->setVolume(volume);
+            QTRY_COMPARE(player()->volume(), volume);
             QVERIFY(player()->isPaused());
         }
     }
@@ -293,7 +297,10 @@ private slots:
         QVERIFY(showReady(u"assets/videos/square.mp4"_s));
         QQuickItem *parent = m_view->parentItem();
         m_view->setParentItem(nullptr);
-        QTest::qWait(300);
+        // A frame drawn without it: the scene graph has let its nodes go.
+        QSignalSpy swapped(m_window.get(), &QQuickWindow::frameSwapped);
+        m_window->update();
+        QVERIFY(swapped.wait(10000));
         m_view->setParentItem(parent);
         QTRY_VERIFY_WITH_TIMEOUT(!isBlack(pixelAt(child("lesson-video-frame"), 0.5, 0.3)), 10000);
     }
@@ -311,9 +318,11 @@ private slots:
         QVERIFY(!child("video-fit-toggle")->isVisible());
         QTest::mouseMove(m_window.get(), middle + QPoint(10, 10));
         QTRY_VERIFY(play->isVisible());
-        // Paused, they stay.
+        // Paused, they stay, also once the pointer counts as resting.
         player()->pause();
-        QTest::qWait(3000);
+        QTRY_VERIFY(player()->isPaused());
+        QQuickItem *area = child("lesson-video-player");
+        QTRY_VERIFY_WITH_TIMEOUT(area->property("pointerResting").toBool(), 6000);
         QVERIFY(play->isVisible());
     }
 
@@ -484,6 +493,7 @@ private:
         dispose();
         m_window = std::make_unique<QQuickView>();
         m_window->engine()->addImportPath(u"qrc:/"_s);
+        QmlAssets::provide(*m_window->engine(), m_bundle);
         m_window->setResizeMode(QQuickView::SizeRootObjectToView);
         m_window->resize(int(width) + 40, windowHeight);
         m_window->setInitialProperties({{u"language"_s, language}, {u"viewWidth"_s, width}});
@@ -540,6 +550,7 @@ private:
 
     VideoBundle m_videos;
     std::unique_ptr<QQuickView> m_window;
+    std::shared_ptr<AssetBundle> m_bundle;
     QQuickItem *m_view = nullptr;
     QStringList m_events;
 };

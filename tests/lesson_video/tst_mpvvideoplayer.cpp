@@ -42,22 +42,22 @@ private slots:
 
     void opensPausedAndTellsTheSize_data()
     {
-        QTest::addColumn<QString>("uri");
+        QTest::addColumn<QString>("path");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
-        QTest::newRow("640x480") << u"asset:///assets/videos/square.mp4"_s << 640 << 480;
-        QTest::newRow("640x360") << u"asset:///assets/videos/wide.mp4"_s << 640 << 360;
+        QTest::newRow("640x480") << u"assets/videos/square.mp4"_s << 640 << 480;
+        QTest::newRow("640x360") << u"assets/videos/wide.mp4"_s << 640 << 360;
     }
     void opensPausedAndTellsTheSize()
     {
-        QFETCH(QString, uri);
+        QFETCH(QString, path);
         QFETCH(int, width);
         QFETCH(int, height);
         MpvVideoPlayer player(m_bundle);
         QVERIFY(player.isValid());
         QSignalSpy sizes(&player, &MpvVideoPlayer::videoSizeChanged);
         Outcome outcome;
-        player.open(uri, outcome.callback());
+        player.open(path, outcome.callback());
         QTRY_VERIFY_WITH_TIMEOUT(outcome.loaded->has_value(), 10000);
         QCOMPARE(**outcome.loaded, true);
         QVERIFY(player.isPaused());
@@ -71,25 +71,52 @@ private slots:
 
     void failsWithoutCrashing_data()
     {
-        QTest::addColumn<QString>("uri");
-        QTest::newRow("missing") << u"asset:///assets/videos/none.mp4"_s;
-        QTest::newRow("corrupt") << u"asset:///assets/videos/corrupt.mp4"_s;
-        QTest::newRow("truncated") << u"asset:///assets/videos/truncated.mp4"_s;
-        QTest::newRow("not a video") << u"asset:///assets/videos/text.mp4"_s;
-        QTest::newRow("climbs out of the bundle") << u"asset:///assets/../outside.mp4"_s;
+        QTest::addColumn<QString>("path");
+        QTest::newRow("missing") << u"assets/videos/none.mp4"_s;
+        QTest::newRow("corrupt") << u"assets/videos/corrupt.mp4"_s;
+        QTest::newRow("truncated") << u"assets/videos/truncated.mp4"_s;
+        QTest::newRow("not a video") << u"assets/videos/text.mp4"_s;
+        QTest::newRow("climbs out of the bundle") << u"assets/../outside.mp4"_s;
         QTest::newRow("another scheme") << u"file:///etc/passwd"_s;
     }
     void failsWithoutCrashing()
     {
-        QFETCH(QString, uri);
+        QFETCH(QString, path);
         MpvVideoPlayer player(m_bundle);
         Outcome outcome;
-        player.open(uri, outcome.callback());
+        player.open(path, outcome.callback());
         QVERIFY(!outcome.loaded->has_value()); // never from inside the call
         QTRY_VERIFY_WITH_TIMEOUT(outcome.loaded->has_value(), 10000);
         QCOMPARE(**outcome.loaded, false);
-        QTest::qWait(100);
+        // The next open completes after anything left of the failed one.
+        Outcome next;
+        player.open(u"assets/videos/wide.mp4"_s, next.callback());
+        QTRY_VERIFY_WITH_TIMEOUT(next.loaded->has_value(), 10000);
+        QCOMPARE(**next.loaded, true);
         QCOMPARE(*outcome.calls, 1);
+    }
+
+    // An error after a successful open reaches the player's listeners. No
+    // broken file does it (mpv plays truncated and corrupted media to their
+    // end), so the picture output fails instead: the player is told a
+    // render context exists when none does, and the file, loaded, is given
+    // up once its first frame finds no output.
+    void errorAfterTheOpenIsReported()
+    {
+        MpvVideoPlayer player(m_bundle, MpvVideoPlayer::Output::Picture);
+        QSignalSpy failed(&player, &MpvVideoPlayer::playbackFailed);
+        Outcome outcome;
+        player.open(u"assets/videos/square.mp4"_s, outcome.callback());
+        player.outputReady();
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.loaded->has_value() && !failed.isEmpty(), 10000);
+        // The open itself succeeded: the error is the player's own report.
+        QCOMPARE(**outcome.loaded, true);
+        QCOMPARE(*outcome.calls, 1);
+        // Reported once, also when mpv is asked for more.
+        player.seekTo(1);
+        player.setVolume(40);
+        QTRY_COMPARE(player.volume(), 40.0);
+        QCOMPARE(failed.size(), 1);
     }
 
     // A view made before the run's bundle is known: its opens fail.
@@ -97,7 +124,7 @@ private slots:
     {
         MpvVideoPlayer player(nullptr);
         Outcome outcome;
-        player.open(u"asset:///assets/videos/square.mp4"_s, outcome.callback());
+        player.open(u"assets/videos/square.mp4"_s, outcome.callback());
         QTRY_VERIFY_WITH_TIMEOUT(outcome.loaded->has_value(), 10000);
         QCOMPARE(**outcome.loaded, false);
     }
@@ -106,8 +133,8 @@ private slots:
     {
         MpvVideoPlayer player(m_bundle);
         Outcome first, second;
-        player.open(u"asset:///assets/videos/square.mp4"_s, first.callback());
-        player.open(u"asset:///assets/videos/wide.mp4"_s, second.callback());
+        player.open(u"assets/videos/square.mp4"_s, first.callback());
+        player.open(u"assets/videos/wide.mp4"_s, second.callback());
         QTRY_VERIFY_WITH_TIMEOUT(second.loaded->has_value(), 10000);
         QCOMPARE(**first.loaded, false);
         QCOMPARE(**second.loaded, true);
@@ -117,7 +144,7 @@ private slots:
     {
         auto player = std::make_unique<MpvVideoPlayer>(m_bundle);
         Outcome outcome;
-        player->open(u"asset:///assets/videos/square.mp4"_s, outcome.callback());
+        player->open(u"assets/videos/square.mp4"_s, outcome.callback());
         player.reset();
         QTRY_VERIFY(outcome.loaded->has_value());
         QCOMPARE(**outcome.loaded, false);

@@ -77,7 +77,9 @@ private slots:
             QSKIP("needs a session bus (run under dbus-run-session)");
         WakeLock lock(u"nobody listens"_s);
         lock.setHeld(true);
-        QTest::qWait(200);
+        QVERIFY(lock.isAsking());
+        // The bus answers for the missing service.
+        QTRY_VERIFY(!lock.isAsking());
         QVERIFY(!lock.isGranted());
         QVERIFY(lock.isHeld());
     }
@@ -88,7 +90,8 @@ private slots:
             QSKIP("a session bus is there (the no-bus run sets a dead address)");
         WakeLock lock(u"no bus"_s);
         lock.setHeld(true);
-        QTest::qWait(50);
+        // Nothing was asked, so no answer can come.
+        QVERIFY(!lock.isAsking());
         QVERIFY(!lock.isGranted());
         lock.setHeld(false);
     }

@@ -33,6 +33,8 @@ class TestAudioPlayer : public QObject
 
 private slots:
     void initTestCase();
+    void address_data();
+    void address();
     void resolve_data();
     void resolve();
     void playsValidRecordings_data();
@@ -54,6 +56,9 @@ private:
     void generate(const QString &assetPath, const QStringList &ffmpegArguments);
     void write(const QString &assetPath, const QByteArray &content);
     static Outcome await(const Outcomes &outcomes);
+    // Returns once the player has answered a stop issued now: whatever mpv
+    // had to say before it has been handled by then.
+    static void roundTrip(AudioPlayer &player);
 
     QTemporaryDir m_dir;
     QString m_root;
@@ -84,9 +89,18 @@ Outcome TestAudioPlayer::await(const Outcomes &outcomes)
     return outcomes.seen->front();
 }
 
+void TestAudioPlayer::roundTrip(AudioPlayer &player)
+{
+    bool answered = false;
+    player.stop([&answered] { answered = true; });
+    QTRY_VERIFY(answered);
+}
+
 // bundle/assets/sounds/{tone.ogg, tone.mp3, tone.wav, long.ogg, short.ogg,
-// broken files, outside.ogg -> ../../../outside.ogg} beside outside.ogg and
-// bundle/secret.ogg, which lies in the bundle but not under assets/.
+// broken files, outside.ogg -> ../../../outside.ogg,
+// sibling.ogg -> ../../../bundle2/assets/sounds/tone.ogg} beside outside.ogg,
+// bundle2 (a sibling whose name starts with the bundle's), bundle/secret.ogg
+// and bundle/assets2/tone.ogg, which lie in the bundle but not under assets/.
 void TestAudioPlayer::initTestCase()
 {
     QVERIFY(MediaEngine::initialize().isEmpty());
@@ -103,6 +117,12 @@ void TestAudioPlayer::initTestCase()
     generate("secret.ogg", tone + QStringList{"-c:a", "libopus"});
     QFile::copy(m_root + "/secret.ogg", m_dir.filePath("outside.ogg"));
     QVERIFY(QFile::link(m_dir.filePath("outside.ogg"), m_root + "/assets/sounds/outside.ogg"));
+    const QString sibling = m_dir.filePath("bundle2/assets/sounds");
+    QVERIFY(QDir().mkpath(sibling));
+    QVERIFY(QFile::copy(m_root + "/secret.ogg", sibling + "/tone.ogg"));
+    QVERIFY(QFile::link(sibling + "/tone.ogg", m_root + "/assets/sounds/sibling.ogg"));
+    QVERIFY(QDir().mkpath(m_root + "/assets2"));
+    QVERIFY(QFile::copy(m_root + "/secret.ogg", m_root + "/assets2/tone.ogg"));
 
     QFile ogg(m_root + "/assets/sounds/tone.ogg");
     QVERIFY(ogg.open(QIODevice::ReadOnly));
@@ -118,6 +138,25 @@ void TestAudioPlayer::initTestCase()
     m_bundle = std::make_shared<const AssetBundle>(m_root);
 }
 
+void TestAudioPlayer::address_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("uri");
+    QTest::newRow("catalog path") << "assets/sounds/ba.mp3" << "asset:///sounds/ba.mp3";
+    QTest::newRow("already inside assets") << "sounds/ba.mp3" << "asset:///sounds/ba.mp3";
+    QTest::newRow("only the first prefix") << "assets/assets/x.mp3" << "asset:///assets/x.mp3";
+    QTest::newRow("case-sensitive") << "Assets/x.mp3" << "asset:///Assets/x.mp3";
+    QTest::newRow("not at the start") << "x/assets/y.mp3" << "asset:///x/assets/y.mp3";
+    QTest::newRow("a folder named like assets") << "assets2/x.mp3" << "asset:///assets2/x.mp3";
+}
+
+void TestAudioPlayer::address()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, uri);
+    QCOMPARE(AssetStream::uri(path), uri);
+}
+
 void TestAudioPlayer::resolve_data()
 {
     QTest::addColumn<QString>("uri");
@@ -131,6 +170,10 @@ void TestAudioPlayer::resolve_data()
     QTest::newRow("climbs twice") << "asset:///sounds/../../secret.ogg" << "";
     QTest::newRow("absolute") << "asset:////etc/passwd" << "";
     QTest::newRow("link outside") << "asset:///sounds/outside.ogg" << "";
+    // Names that a plain prefix test of the paths would take for inside.
+    QTest::newRow("sibling bundle") << "asset:///../../bundle2/assets/sounds/tone.ogg" << "";
+    QTest::newRow("link to the sibling bundle") << "asset:///sounds/sibling.ogg" << "";
+    QTest::newRow("sibling of assets") << "asset:///../assets2/tone.ogg" << "";
     QTest::newRow("no path") << "asset:///" << "";
     QTest::newRow("other scheme") << "file:///etc/passwd" << "";
     QTest::newRow("host form") << "asset://sounds/tone.ogg" << "";
@@ -223,11 +266,11 @@ void TestAudioPlayer::laterPlaySupersedesEarlier()
     player.play(second, b.callback());
     QCOMPARE(await(b), secondPlays ? Outcome::Started : Outcome::Failed);
     QCOMPARE(*a.seen, std::vector<Outcome>{Outcome::Superseded});
+    QCOMPARE(player.isPlaying(), secondPlays);
     // The first load's late events must not reach either completion.
-    QTest::qWait(300);
+    roundTrip(player);
     QCOMPARE(*a.seen, std::vector<Outcome>{Outcome::Superseded});
     QCOMPARE(b.seen->size(), 1u);
-    QCOMPARE(player.isPlaying(), secondPlays);
 }
 
 void TestAudioPlayer::stopSilencesPlayback()
@@ -247,7 +290,7 @@ void TestAudioPlayer::stopSilencesPlayback()
     QVERIFY(silentAtStop);
     QCOMPARE(playingChanged.size(), 1);
     QCOMPARE(player.position(), std::nullopt);
-    QTest::qWait(100);
+    roundTrip(player);
     QCOMPARE(stops, 1);
     QCOMPARE(outcomes.seen->size(), 1u);
 }
@@ -271,7 +314,7 @@ void TestAudioPlayer::stopSupersedesPendingPlay()
     player.stop([&stopped] { stopped = true; });
     QTRY_VERIFY(stopped);
     QCOMPARE(*outcomes.seen, std::vector<Outcome>{Outcome::Superseded});
-    QTest::qWait(300);
+    roundTrip(player);
     QVERIFY(!player.isPlaying());
     QCOMPARE(outcomes.seen->size(), 1u);
 }
@@ -287,9 +330,9 @@ void TestAudioPlayer::replayRestartsFromBeginning()
     Outcomes again;
     player.play("sounds/long.ogg", again.callback());
     QCOMPARE(await(again), Outcome::Started);
-    const std::optional<double> position = player.position();
-    QVERIFY(position.has_value());
-    QVERIFY2(*position < 1.0, qPrintable(QString::number(*position)));
+    // The time reported for the new start, not the old one's.
+    QTRY_VERIFY(player.position().has_value());
+    QVERIFY2(*player.position() < 1.0, qPrintable(QString::number(*player.position())));
     QVERIFY(player.isPlaying());
 }
 
@@ -308,23 +351,23 @@ void TestAudioPlayer::recordingEndsOnItsOwn()
 void TestAudioPlayer::disposeWithPendingPlay_data()
 {
     QTest::addColumn<bool>("deleteIt"); // else dispose() and keep the object
-    QTest::addColumn<int>("settle");    // ms of events before disposal
-    QTest::newRow("delete at once") << true << 0;
-    QTest::newRow("dispose at once") << false << 0;
-    QTest::newRow("delete while loading") << true << 5;
-    QTest::newRow("dispose while loading") << false << 5;
+    QTest::addColumn<bool>("started");  // the first play started before
+    QTest::newRow("delete at once") << true << false;
+    QTest::newRow("dispose at once") << false << false;
+    QTest::newRow("delete while playing") << true << true;
+    QTest::newRow("dispose while playing") << false << true;
 }
 
 void TestAudioPlayer::disposeWithPendingPlay()
 {
     QFETCH(bool, deleteIt);
-    QFETCH(int, settle);
+    QFETCH(bool, started);
     auto player = std::make_unique<AudioPlayer>(m_bundle);
     Outcomes outcomes;
     bool stopped = false;
     player->play("sounds/long.ogg", outcomes.callback());
-    if (settle)
-        QTest::qWait(settle);
+    if (started)
+        QCOMPARE(await(outcomes), Outcome::Started);
     player->stop([&stopped] { stopped = true; });
     Outcomes last;
     player->play("sounds/tone.ogg", last.callback());
@@ -334,10 +377,14 @@ void TestAudioPlayer::disposeWithPendingPlay()
         player->dispose();
     QCOMPARE(await(last), Outcome::Superseded);
     QVERIFY(stopped);
-    QCOMPARE(*outcomes.seen, std::vector<Outcome>{Outcome::Superseded});
-    // Nothing else may come, from mpv or the queue.
-    QTest::qWait(300);
+    QCOMPARE(*outcomes.seen, std::vector<Outcome>{started ? Outcome::Started : Outcome::Superseded});
+    // Nothing else may come, from mpv or the queue: mpv can no longer wake
+    // the player, and a call queued now runs after whatever was queued.
+    bool flushed = false;
+    QMetaObject::invokeMethod(qApp, [&flushed] { flushed = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY(flushed);
     QCOMPARE(last.seen->size(), 1u);
+    QCOMPARE(outcomes.seen->size(), 1u);
     if (player)
         QVERIFY(!player->isPlaying());
 }

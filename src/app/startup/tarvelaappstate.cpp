@@ -19,15 +19,20 @@
 
 namespace {
 
+// Empty for the catalog of the state's own bundle.
 TarvelaAppState::CatalogLoader &catalogLoader()
 {
-    static TarvelaAppState::CatalogLoader loader = [](std::stop_token stop) {
-        const auto bundle = QmlAssets::bundle();
+    static TarvelaAppState::CatalogLoader loader;
+    return loader;
+}
+
+TarvelaAppState::CatalogLoader bundleCatalog(std::shared_ptr<AssetBundle> bundle)
+{
+    return [bundle = std::move(bundle)](std::stop_token stop) {
         if (!bundle)
             throw AssetError("No asset bundle");
         return std::make_shared<const Catalog>(Catalog::load(*bundle, std::move(stop)));
     };
-    return loader;
 }
 
 TarvelaAppState::ProgressLoader &progressLoader()
@@ -95,6 +100,14 @@ TarvelaAppState::~TarvelaAppState()
         m_current->stop.request_stop();
 }
 
+void TarvelaAppState::setAssets(QmlAssets *assets)
+{
+    if (assets == m_assets)
+        return;
+    m_assets = assets;
+    emit assetsChanged();
+}
+
 void TarvelaAppState::waitForCatalogLoads()
 {
     catalogThread().waitForDone();
@@ -143,7 +156,9 @@ void TarvelaAppState::load()
     auto promise = std::make_shared<QPromise<CatalogOutcome>>();
     QFuture<CatalogOutcome> future = promise->future();
     promise->start();
-    const CatalogLoader loader = catalogLoader();
+    // The bundle is taken here, on the UI thread; the worker gets its own
+    // reference.
+    const CatalogLoader loader = catalogLoader() ? catalogLoader() : bundleCatalog(m_assets ? m_assets->bundle() : nullptr);
     catalogThread().start([promise, loader, stop = attempt->stop.get_token()] {
         CatalogOutcome outcome;
         try {

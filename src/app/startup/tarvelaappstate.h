@@ -11,6 +11,7 @@
 
 class AssetBundle;
 class Catalog;
+#include "catalog/qmlassets.h"
 #include "catalog/qmlcatalog.h"
 #include "progress/learningprogress.h"
 
@@ -21,6 +22,8 @@ class TarvelaAppState : public QObject, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    // The run's assets: the default catalog loader reads their bundle.
+    Q_PROPERTY(QmlAssets *assets READ assets WRITE setAssets NOTIFY assetsChanged)
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
     Q_PROPERTY(QmlCatalog *catalog READ catalog NOTIFY statusChanged)
     Q_PROPERTY(LearningProgress *progress READ progress NOTIFY statusChanged)
@@ -39,10 +42,14 @@ public:
     explicit TarvelaAppState(QObject *parent = nullptr);
     ~TarvelaAppState() override;
 
-    // Replace the default loaders (the run's bundle and the user's store).
+    // Replace the default loaders (the catalog of the assets' bundle and the
+    // user's store); an empty catalog loader restores the default.
     static void setDefaultLoaders(CatalogLoader catalog, ProgressLoader progress);
     // Blocks until no catalog loader runs or waits to run.
     static void waitForCatalogLoads();
+
+    QmlAssets *assets() const { return m_assets; }
+    void setAssets(QmlAssets *assets);
 
     Status status() const { return m_status; }
     QmlCatalog *catalog() const { return m_catalog; }
@@ -58,6 +65,7 @@ public:
     void componentComplete() override;
 
 signals:
+    void assetsChanged();
     void statusChanged();
     void attemptsChanged();
 
@@ -66,6 +74,7 @@ private:
     void load();
     void finishIfDone(const std::shared_ptr<Attempt> &attempt);
 
+    QPointer<QmlAssets> m_assets;
     Status m_status = Status::Loading;
     int m_attempts = 0;
     bool m_started = false;
