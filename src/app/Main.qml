@@ -17,7 +17,7 @@ ApplicationWindow {
     // Until the store has loaded the interface is Arabic.
     readonly property string language: ready ? appState.progress.language : "ar"
 
-    title: "Tarvela | تارفيلا"
+    title: AppTexts.text(language, "windowTitle")
     width: 1280
     height: 800
     minimumWidth: 360

@@ -49,10 +49,7 @@ Item {
             content: contentBox
             Accessible.role: Accessible.Graphic
             Accessible.name: viewport.viewState.page.titleIn(viewport.viewState.language)
-            Accessible.description: viewport.viewState.tr(viewport.language,
-                "استخدم + و − للتكبير والتصغير، و0 لملاءمة الصفحة، والأسهم لتحريكها.",
-                "Use + and − to zoom, 0 to fit the page, and the arrow keys to move it.",
-                "Utilisez + et − pour zoomer, 0 pour ajuster la page et les flèches pour la déplacer.")
+            Accessible.description: viewport.viewState.text(viewport.language, "zoomKeys")
 
             Item {
                 id: contentBox
@@ -85,7 +82,7 @@ Item {
                         width: Math.min(implicitWidth, parent.width - 16)
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
-                        text: viewport.viewState.tr(viewport.language, "تعذّر تحميل الصفحة.", "Could not load the page.", "Page indisponible.")
+                        text: viewport.viewState.text(viewport.language, "pageFailed")
                         color: Theme.onSurfaceVariant
                         font.pixelSize: 15
                         Accessible.role: Accessible.StaticText
@@ -138,7 +135,7 @@ Item {
         parent: layer.tooltipTarget
         visible: layer.tooltipTarget !== null
         delay: 500
-        text: viewport.viewState.tr(viewport.language, "اضغط للاستماع", "Tap to listen", "Touchez pour écouter")
+        text: viewport.viewState.text(viewport.language, "tapToListen")
         contentItem: Text {
             text: hotspotTip.text
             color: Theme.inverseOnSurface

@@ -16,7 +16,6 @@ Rectangle {
     // The learner closed the card (end or back): the keyboard goes elsewhere.
     signal closed()
 
-    function tr(ar, en, fr) { return viewState.tr(language, ar, en, fr) }
     readonly property Item feedbackItem: feedback
     // Escape: a running quiz ends as by its end button, a finished
     // one's card closes as by its back button.
@@ -52,7 +51,7 @@ Rectangle {
             width: parent.width
             textStyle: "titleMedium"
             color: Theme.onSecondaryContainer
-            text: card.tr("السؤال", "Question", "Question") + " " + (card.viewState.quizIndex + 1) + " / " + card.viewState.quizCount
+            text: card.viewState.text(card.language, "question") + " " + (card.viewState.quizIndex + 1) + " / " + card.viewState.quizCount
         }
         Flow {
             visible: !card.finished
@@ -62,8 +61,7 @@ Rectangle {
                 id: listenButton
                 objectName: "practice-listen"
                 iconName: "volume_up"
-                text: card.tr("استمع ثم اضغط على الإجابة في الصفحة", "Listen, then tap the answer on the page",
-                              "Écoutez, puis touchez la réponse sur la page")
+                text: card.viewState.text(card.language, "quizPrompt")
                 topPadding: 8
                 bottomPadding: 8
                 width: Math.min(implicitWidth, parent.width)
@@ -78,7 +76,7 @@ Rectangle {
                 opacity: shown ? 1 : 0
                 Accessible.ignored: !shown
                 iconName: "navigate_next"
-                text: card.tr("التالي", "Next", "Suivant")
+                text: card.viewState.text(card.language, "nextQuestion")
                 onClicked: {
                     card.viewState.nextQuestion()
                     card.focusFirst()
@@ -86,7 +84,7 @@ Rectangle {
             }
             QuizTextButton {
                 objectName: "practice-end"
-                text: card.tr("إنهاء التدريب", "End practice", "Terminer")
+                text: card.viewState.text(card.language, "endQuiz")
                 onClicked: {
                     card.viewState.endQuiz()
                     card.closed()
@@ -119,10 +117,8 @@ Rectangle {
             AppText {
                 id: feedback
                 objectName: "practice-feedback"
-                readonly property string rightText: card.tr("إجابة صحيحة", "Correct", "Bonne réponse")
-                readonly property string wrongText: card.tr("حاول الاستماع مجددًا، ثم انتقل للسؤال التالي.",
-                                                            "Listen again, then continue to the next question.",
-                                                            "Réécoutez, puis passez à la question suivante.")
+                readonly property string rightText: card.viewState.text(card.language, "rightAnswer")
+                readonly property string wrongText: card.viewState.text(card.language, "wrongAnswer")
                 readonly property bool correct: card.viewState.answerFeedback === InteractiveLessonViewState.Right
                 visible: !card.finished && card.viewState.answerFeedback !== InteractiveLessonViewState.None
                 width: parent.width
@@ -143,7 +139,7 @@ Rectangle {
             textStyle: "titleLarge"
             color: Theme.onSecondaryContainer
             // The space before the colon stands in every language.
-            text: !visible ? "" : card.tr("النتيجة", "Score", "Résultat") + " : " + card.viewState.quizScore
+            text: !visible ? "" : card.viewState.text(card.language, "score") + " : " + card.viewState.quizScore
                                   + " / " + card.viewState.quizCount
             Accessible.role: Accessible.AlertMessage
             onTextChanged: if (score.text !== "") Qt.callLater(() => Announcer.announce(score))
@@ -153,9 +149,7 @@ Rectangle {
             visible: card.finished
             width: parent.width
             color: Theme.onSecondaryContainer
-            text: card.tr("هذا تدريب سمعي. تقييم القراءة يكون مع المعلّم.",
-                          "This is listening practice. Assess reading with a teacher.",
-                          "Exercice d’écoute. Évaluez la lecture avec un enseignant.")
+            text: card.viewState.text(card.language, "quizNote")
         }
         QuizTextButton {
             id: backButton
@@ -164,7 +158,7 @@ Rectangle {
             // mirror its children's places by itself).
             anchors.left: parent.left
             visible: card.finished
-            text: card.tr("العودة للدرس", "Back to lesson", "Retour à la leçon")
+            text: card.viewState.text(card.language, "backToLesson")
             onClicked: {
                 card.viewState.closeScore()
                 card.closed()

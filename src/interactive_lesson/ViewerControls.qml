@@ -31,7 +31,7 @@ Column {
             id: quizButton
             objectName: "interactive-listen-and-find"
             iconName: "hearing"
-            text: controls.viewState.tr(controls.language, "استمع واختر", "Listen & find", "Écouter et trouver")
+            text: controls.viewState.text(controls.language, "startQuiz")
             fillColor: Theme.secondaryContainer
             textColor: enabled ? Theme.onSecondaryContainer : Theme.mutedText
             topPadding: 8
@@ -45,7 +45,7 @@ Column {
         }
         HotspotsToggle {
             objectName: "interactive-show-hotspots"
-            text: controls.viewState.tr(controls.language, "إظهار الأزرار", "Show sound buttons", "Afficher les boutons")
+            text: controls.viewState.text(controls.language, "showHotspots")
             checked: controls.viewState.showHotspots
             onClicked: controls.viewState.showHotspots = !controls.viewState.showHotspots
         }
@@ -67,7 +67,7 @@ Column {
             objectName: "interactive-stop-audio"
             iconName: "stop_circle"
             iconOutlined: true
-            tooltip: controls.viewState.tr(controls.language, "إيقاف الصوت", "Stop audio", "Arrêter le son")
+            tooltip: controls.viewState.text(controls.language, "stopAudio")
             onClicked: controls.viewState.stopAudio()
         }
     }

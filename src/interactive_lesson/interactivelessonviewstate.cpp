@@ -127,10 +127,9 @@ qreal InteractiveLessonViewState::pageScale(const QSizeF &viewport, const QSizeF
     return std::isfinite(scale) && scale > 0 ? scale : 0;
 }
 
-QString InteractiveLessonViewState::tr(const QString &language, const QString &ar, const QString &en,
-                                       const QString &fr)
+QString InteractiveLessonViewState::text(const QString &language, const QString &key)
 {
-    return ViewerTexts::tr(language, ar, en, fr);
+    return ViewerTexts::text(language, key);
 }
 
 InteractiveLessonViewState::QuizStage InteractiveLessonViewState::quizStage() const

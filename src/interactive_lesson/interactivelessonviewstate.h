@@ -107,9 +107,9 @@ public:
                                            const QSizeF &page);
     Q_INVOKABLE static qreal pageScale(const QSizeF &viewport, const QSizeF &page);
 
-    // The viewer's own texts: French for "fr", English for "en", else
-    // Arabic. The language is passed so that bindings follow it.
-    Q_INVOKABLE static QString tr(const QString &language, const QString &ar, const QString &en, const QString &fr);
+    // The viewer's text with this key (ViewerTexts). The language is passed
+    // so that bindings follow it.
+    Q_INVOKABLE static QString text(const QString &language, const QString &key);
 
     // A sound hotspot of the page was tapped (by index in the catalog):
     // it plays, or answers the quiz's question.

@@ -112,7 +112,7 @@ Column {
                 objectName: "lesson-video-retry"
                 anchors.horizontalCenter: parent.horizontalCenter
                 flat: true
-                text: videoState.tr(view.language, "إعادة المحاولة", "Retry", "Réessayer")
+                text: videoState.text(view.language, "retry")
                 contentItem: Row {
                     spacing: 8
                     Icon { name: "refresh"; size: 20; color: Theme.onVideo; anchors.verticalCenter: parent.verticalCenter }
@@ -148,9 +148,7 @@ Column {
             width: parent.width - 26
             textStyle: "bodySmall"
             color: Theme.onSurfaceVariant
-            text: videoState.tr(view.language, "الفيديو محفوظ داخل التطبيق ويعمل دون إنترنت.",
-                                          "This video is included in the app and plays offline.",
-                                          "Cette vidéo est intégrée à l’application et fonctionne hors connexion.")
+            text: videoState.text(view.language, "offlineNote")
         }
     }
 

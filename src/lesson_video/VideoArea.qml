@@ -42,11 +42,11 @@ FocusScope {
     activeFocusOnTab: true
     Accessible.role: Accessible.Pane
     Accessible.focusable: true
-    Accessible.name: area.viewState.tr(language, "مشغّل الفيديو", "Video player", "Lecteur vidéo")
+    Accessible.name: area.viewState.text(language, "videoPlayer")
     Accessible.onPressAction: if (area.ready) area.player.togglePlay()
     Accessible.description: !ready ? "" : player.paused
-        ? area.viewState.tr(language, "متوقف مؤقتًا", "Paused", "En pause")
-        : area.viewState.tr(language, "قيد التشغيل", "Playing", "En lecture")
+        ? area.viewState.text(language, "paused")
+        : area.viewState.text(language, "playing")
 
     Keys.onPressed: event => {
         area.reveal()
@@ -112,7 +112,7 @@ FocusScope {
         anchors.centerIn: parent
         running: area.viewState.loading
         visible: running
-        Accessible.name: area.viewState.tr(area.language, "جارٍ التحميل", "Loading", "Chargement")
+        Accessible.name: area.viewState.text(area.language, "loading")
     }
 
     VideoFitToggle {

@@ -26,7 +26,6 @@ FocusScope {
 
     implicitHeight: narrow ? 100 : 56
 
-    function tr(ar, en, fr) { return controls.viewState.tr(controls.language, ar, en, fr) }
     function speedText(speed) {
         const text = String(speed)
         return (controls.language === "fr" ? text.replace(".", ",") : text) + "×"
@@ -54,8 +53,8 @@ FocusScope {
             Layout.row: controls.narrow ? 1 : 0
             Layout.column: 0
             iconName: controls.player.paused ? "play_arrow" : "pause"
-            tooltip: controls.player.paused ? controls.tr("تشغيل", "Play", "Lecture")
-                                            : controls.tr("إيقاف مؤقت", "Pause", "Pause")
+            tooltip: controls.player.paused ? controls.viewState.text(controls.language, "play")
+                                            : controls.viewState.text(controls.language, "pause")
             iconColor: Theme.onVideo
             tintColor: Theme.onVideo
             ringColor: Theme.focusRingOnDark
@@ -101,7 +100,7 @@ FocusScope {
                 when: !seek.pressed
                 restoreMode: Binding.RestoreNone
             }
-            Accessible.name: controls.tr("موضع التشغيل", "Position", "Position")
+            Accessible.name: controls.viewState.text(controls.language, "position")
             FocusRing { control: seek; controlRadius: 4; ringColor: Theme.focusRingOnDark }
         }
         IconButton {
@@ -110,12 +109,12 @@ FocusScope {
             Layout.row: controls.narrow ? 1 : 0
             Layout.column: controls.narrow ? 3 : 3
             readonly property bool silent: controls.player.muted || controls.player.volume === 0
-            Accessible.description: controls.narrow ? controls.tr("مستوى الصوت", "Volume", "Volume") + " " + Math.round(controls.player.volume) + "%" : ""
+            Accessible.description: controls.narrow ? controls.viewState.text(controls.language, "volume") + " " + Math.round(controls.player.volume) + "%" : ""
             Keys.onUpPressed: if (controls.narrow) controls.player.volume = Math.min(100, controls.player.volume + 10)
             Keys.onDownPressed: if (controls.narrow) controls.player.volume = Math.max(0, controls.player.volume - 10)
             iconName: silent ? "volume_off" : "volume_up"
-            tooltip: controls.player.muted ? controls.tr("إلغاء كتم الصوت", "Unmute", "Réactiver le son")
-                                           : controls.tr("كتم الصوت", "Mute", "Couper le son")
+            tooltip: controls.player.muted ? controls.viewState.text(controls.language, "unmute")
+                                           : controls.viewState.text(controls.language, "mute")
             iconColor: Theme.onVideo
             tintColor: Theme.onVideo
             ringColor: Theme.focusRingOnDark
@@ -135,7 +134,7 @@ FocusScope {
             focusPolicy: Qt.StrongFocus
             Material.accent: Theme.onVideo
             onMoved: controls.player.volume = value
-            Accessible.name: controls.tr("مستوى الصوت", "Volume", "Volume")
+            Accessible.name: controls.viewState.text(controls.language, "volume")
             FocusRing { control: volume; controlRadius: 4; ringColor: Theme.focusRingOnDark }
         }
         Button {
@@ -156,7 +155,7 @@ FocusScope {
             }
             ToolTip.visible: hovered
             ToolTip.delay: 500
-            ToolTip.text: controls.tr("سرعة التشغيل", "Playback speed", "Vitesse de lecture")
+            ToolTip.text: controls.viewState.text(controls.language, "playbackSpeed")
             Accessible.name: ToolTip.text + " " + text
             Accessible.onPressAction: clicked()
             Keys.onReturnPressed: clicked()

@@ -4,6 +4,7 @@
 #include "lesson_video/mpvvideoplayer.h"
 #include "catalog/qmlassets.h"
 #include "lesson_video/videorules.h"
+#include "lesson_video/videotexts.h"
 #include "lesson_video/wakelock.h"
 
 #include <QGuiApplication>
@@ -124,13 +125,9 @@ QString LessonVideoViewState::clockText(double seconds)
     return QStringLiteral("%1:%2").arg(whole / 3600).arg(minutesAndSeconds.rightJustified(5, u'0'));
 }
 
-QString LessonVideoViewState::tr(const QString &language, const QString &ar, const QString &en, const QString &fr)
+QString LessonVideoViewState::text(const QString &language, const QString &key)
 {
-    if (language == u"fr")
-        return fr;
-    if (language == u"en")
-        return en;
-    return ar;
+    return VideoTexts::text(language, key);
 }
 
 void LessonVideoViewState::setVideo(const LessonVideo &video)
@@ -155,9 +152,7 @@ void LessonVideoViewState::setLanguage(const QString &language)
 
 QString LessonVideoViewState::errorText() const
 {
-    return tr(m_language, QStringLiteral("تعذّر تشغيل ملف الفيديو المحلي. أعد المحاولة."),
-              QStringLiteral("Could not play the local video. Please retry."),
-              QStringLiteral("Impossible de lire la vidéo locale. Réessayez."));
+    return VideoTexts::playbackFailed(m_language);
 }
 
 void LessonVideoViewState::open()

@@ -99,9 +99,9 @@ public:
     Q_INVOKABLE void fullscreenClosed();
 
     Q_INVOKABLE QString errorText() const;
-    // Texts of the view and its controls: French for "fr", English for
-    // "en", Arabic otherwise. The language is passed so bindings follow it.
-    Q_INVOKABLE static QString tr(const QString &language, const QString &ar, const QString &en, const QString &fr);
+    // The view's text with this key (VideoTexts). The language is passed so
+    // that bindings follow it.
+    Q_INVOKABLE static QString text(const QString &language, const QString &key);
     // The frame's height (the ratio is passed so bindings follow it); see
     // VideoRules::frameHeight.
     Q_INVOKABLE static double frameHeight(double width, double aspectRatio, double visibleHeight, double room);

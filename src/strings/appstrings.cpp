@@ -129,13 +129,13 @@ QString AppStrings::number(const QString &key, qint64 n) const
     return call(key).replace(u"{n}"_s, QString::number(n));
 }
 
-QString AppStrings::tr(const QString &language, const QString &ar, const QString &en, const QString &fr)
+QString AppStrings::tr(QStringView language, QStringView ar, QStringView en, QStringView fr)
 {
     if (language == u"fr")
-        return fr;
+        return fr.toString();
     if (language == u"en")
-        return en;
-    return ar;
+        return en.toString();
+    return ar.toString();
 }
 
 const QStringList &AppStrings::keys()

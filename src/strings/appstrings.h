@@ -19,9 +19,9 @@ public:
     // call(key) with every "{n}" replaced by n's decimal digits.
     QString number(const QString &key, qint64 n) const;
 
-    // For texts written at the point of use: French for "fr", English for
-    // "en", Arabic for anything else.
-    static QString tr(const QString &language, const QString &ar, const QString &en, const QString &fr);
+    // The one rule for texts written with their feature (InlineText):
+    // French for "fr", English for "en", Arabic for anything else.
+    static QString tr(QStringView language, QStringView ar, QStringView en, QStringView fr);
 
     // Every key of the table, in table order.
     static const QStringList &keys();

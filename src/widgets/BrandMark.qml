@@ -6,11 +6,13 @@ import Tarvela.Catalog
 Item {
     id: mark
     property real size: 58
+    // The brand reads the same in every interface language.
+    property string language: "ar"
 
     implicitWidth: size
     implicitHeight: size
     Accessible.role: Accessible.Graphic
-    Accessible.name: "Tarvela • تارفيلا"
+    Accessible.name: WidgetTexts.text(mark.language, "brandName")
 
     RoundedImage {
         anchors.centerIn: parent

@@ -45,7 +45,8 @@ Button {
         }
         Text {
             id: faceName
-            text: picker.language === "ar" ? "العربية" : picker.language === "fr" ? "Français" : "English"
+            text: WidgetTexts.text(picker.language, picker.language === "ar" ? "arabic"
+                                                    : picker.language === "fr" ? "french" : "english")
             font.weight: 600
             font.pixelSize: 14
             color: Theme.textColor
@@ -67,19 +68,19 @@ Button {
         y: picker.height
         Repeater {
             model: [
-                { value: "ar", label: "العربية" },
-                { value: "fr", label: "Français" },
-                { value: "en", label: "English" }
+                { value: "ar", textKey: "arabic" },
+                { value: "fr", textKey: "french" },
+                { value: "en", textKey: "english" }
             ]
             MenuItem {
                 id: option
                 required property var modelData
                 objectName: "language-option-" + modelData.value
-                text: modelData.label
+                text: WidgetTexts.text(picker.language, modelData.textKey)
                 // Each name reads in its own direction.
                 LayoutMirroring.enabled: modelData.value === "ar"
                 LayoutMirroring.childrenInherit: true
-                Accessible.name: modelData.label
+                Accessible.name: text
                 Accessible.checkable: true
                 Accessible.checked: modelData.value === picker.language
                 // A press from a screen reader or Enter chooses like a

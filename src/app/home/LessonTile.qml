@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tarvela.Home
 import Tarvela.Theme
 import Tarvela.Strings
 import Tarvela.Widgets
@@ -115,7 +116,7 @@ AbstractButton {
                 Text {
                     id: lineProbe
                     visible: false
-                    text: "Ab \u0628"
+                    text: HomeTexts.text(tile.language, "lineProbe")
                     font: detailText.font
                 }
             }

@@ -106,7 +106,7 @@ Item {
             Accessible.ignored: true
             Text {
                 anchors.centerIn: parent
-                text: "بِ"
+                text: HomeTexts.text(card.language, "welcomeLetter")
                 font.pixelSize: 100
                 font.weight: 700
                 color: Theme.welcomeLetter
