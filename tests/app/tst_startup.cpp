@@ -39,6 +39,15 @@ class TestStartup : public QObject
 
     QStringList startupLines() { return m_stderr->startupLines(); }
 
+    // Once no loader runs, the outcomes they queued for this thread are
+    // delivered before a mark queued after them.
+    static void runQueuedOutcomes()
+    {
+        bool delivered = false;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [&delivered] { delivered = true; }, Qt::QueuedConnection);
+        QTRY_VERIFY(delivered);
+    }
+
     void install()
     {
         TarvelaAppState::setDefaultLoaders(
@@ -219,7 +228,7 @@ private slots:
         m_gate.release();
         QTRY_COMPARE(state.status(), TarvelaAppState::Status::Ready);
         TarvelaAppState::waitForCatalogLoads();
-        QTest::qWait(20);
+        runQueuedOutcomes();
         QCOMPARE(state.status(), TarvelaAppState::Status::Ready);
         QCOMPARE(seen, (QList<TarvelaAppState::Status>{TarvelaAppState::Status::Retrying,
                                                        TarvelaAppState::Status::Ready}));
@@ -283,7 +292,7 @@ private slots:
         }
         m_gate.release();
         TarvelaAppState::waitForCatalogLoads();
-        QTest::qWait(20);
+        runQueuedOutcomes();
         QCOMPARE(startupLines().size(), 0);
     }
 };

@@ -49,8 +49,8 @@ private slots:
             QVERIFY2(entry, qPrintable(entryName));
             app.click(entry);
             QTRY_VERIFY(app.findVisible(u"destination-"_s + QString::number(destination)));
-            QTest::qWait(300);
-            const QImage shot = app.window()->grabWindow();
+            const QImage shot = settledShot(app.window());
+            QVERIFY2(!shot.isNull(), "the window kept changing");
             QCOMPARE(shot.width(), width);
             const QString name = u"home-%1-%2-%3.png"_s.arg(language, wide ? u"wide"_s : u"narrow"_s).arg(destination);
             QVERIFY(shot.save(outputDir() + u'/' + name));
@@ -65,6 +65,24 @@ private slots:
     }
 
 private:
+    // The window once a frame goes by without changing it (the press ripple
+    // and the highlight have run their course); null if it never settles.
+    static QImage settledShot(QQuickWindow *window)
+    {
+        QImage last = window->grabWindow();
+        for (int frame = 0; frame < 300; ++frame) {
+            QSignalSpy frames(window, &QQuickWindow::frameSwapped);
+            window->update();
+            if (!frames.wait())
+                return {};
+            QImage shot = window->grabWindow();
+            if (shot == last)
+                return shot;
+            last = std::move(shot);
+        }
+        return {};
+    }
+
     static QString outputDir() { return QCoreApplication::applicationDirPath() + u"/screenshots"_s; }
 };
 

@@ -45,9 +45,17 @@ TestCase {
         return home
     }
 
-    // Layouts are polished before the next frame; let that happen.
+    SignalSpy {
+        id: frames
+        target: testCase.Window.window
+        signalName: "frameSwapped"
+    }
+
+    // Layouts are polished before the next frame: wait until one is shown.
     function settle() {
-        wait(60)
+        frames.clear()
+        testCase.Window.window.update()
+        frames.wait()
     }
 
     function click(item) {
@@ -383,7 +391,7 @@ TestCase {
         click(findChild(home, "nav-entry-0"))
         verify(!findChild(home, "resources-screen"))
         Fixture.answer(false)
-        wait(50)
+        settle()
         verify(!findChild(home, "snack-bar").visible)
         Fixture.setLauncher("succeed")
     }

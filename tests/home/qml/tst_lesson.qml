@@ -40,8 +40,14 @@ TestCase {
             lesson: catalog.lessonById(id),
             progress: Fixture.progress(record || Catalogs.progressRecord("en"))
         }, StackView.Immediate)
-        wait(50)
+        nextFrame()
         return screen
+    }
+    // Layouts are polished before the next frame: wait until one is shown.
+    function nextFrame() {
+        frames.clear()
+        testCase.Window.window.update()
+        frames.wait()
     }
     function visibleChild(item, name) {
         const found = findChild(item, name)
@@ -262,10 +268,8 @@ TestCase {
         const before = panel.contentY
         const at = letter.mapToItem(area, letter.width / 2, letter.height / 2)
         // A click of a real hand: a frame goes by between press and release.
-        frames.clear()
         mousePress(area, at.x, at.y)
-        testCase.Window.window.update()
-        frames.wait()
+        nextFrame()
         mouseRelease(area, at.x, at.y)
         compare(view.viewState.activeHotspotId, "s1")
         compare(panel.contentY, before)
@@ -402,7 +406,7 @@ TestCase {
         tryVerify(() => (second = findChild(screen, "lesson-video-view")) && second !== first
                   && second.viewState.video.id === "v2")
         screen.progress.setLanguage("fr")
-        wait(50)
+        nextFrame()
         compare(findChild(screen, "lesson-video-view"), second)
         compare(second.language, "fr")
     }
