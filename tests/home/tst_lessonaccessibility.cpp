@@ -370,6 +370,8 @@ private slots:
         settle();
         m_window.reset();
         settle();
+        // The list went with the window while the bridge was listening.
+        QVERIFY(!popup);
     }
 
     // The video's speed menu and its fullscreen page, opened and closed, then
