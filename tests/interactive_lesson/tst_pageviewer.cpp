@@ -568,7 +568,7 @@ void TestPageViewer::disposalMidPlaybackIsQuiet()
     // The player's completions were queued before this mark; by the time it
     // runs they have all been delivered (into nothing, and silently).
     bool delivered = false;
-    QMetaObject::invokeMethod(qApp, [&delivered] { delivered = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&delivered] { delivered = true; }, Qt::QueuedConnection);
     QTRY_VERIFY(delivered);
 }
 
