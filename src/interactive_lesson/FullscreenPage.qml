@@ -9,7 +9,7 @@ import Tarvela.Widgets
 // page's title, the viewer's controls (at most 0.4 of the height, scrolling
 // beyond), and the page filling the rest with its own zoom. It shows the
 // viewer's own state, so playback, outlines and quiz are shared.
-Popup {
+FullscreenPopup {
     id: presentation
     required property InteractiveLessonViewState viewState
     readonly property string language: viewState.language
@@ -17,31 +17,19 @@ Popup {
     property var pageList: null
 
     objectName: "interactive-fullscreen"
-    parent: Overlay.overlay
-    x: 0
-    y: 0
-    width: parent ? parent.width : 0
-    height: parent ? parent.height : 0
-    padding: 0
-    modal: true
-    focus: true
-    closePolicy: Popup.CloseOnEscape
+    // Screen readers meet the page as a dialog named by its title.
+    title: titleText.text
 
     // The keyboard starts on the way out.
     onOpened: exitButton.forceActiveFocus(Qt.TabFocusReason)
     enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 } }
     exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 } }
     background: Rectangle { color: Theme.scaffoldBackground }
-    // Screen readers meet the page as a dialog named by its title.
-    AccessibleDialog {
-        popup: presentation
-        name: title.text
-    }
 
     contentItem: FocusScope {
         id: body
         Accessible.role: Accessible.Dialog
-        Accessible.name: title.text
+        Accessible.name: presentation.title
         Keys.onPressed: event => {
             if (event.key === Qt.Key_F11) {
                 presentation.close()
@@ -66,7 +54,7 @@ Popup {
                 onClicked: presentation.close()
             }
             HeaderTitle {
-                id: title
+                id: titleText
                 anchors.left: exitButton.right
                 anchors.leftMargin: 8
                 anchors.right: parent.right

@@ -1,7 +1,6 @@
 #include "interactive_lesson/interactivelessonviewstate.h"
 
 #include "media/audioplayer.h"
-#include "fullscreen/windowfullscreen.h"
 #include "interactive_lesson/pagegeometry.h"
 #include "interactive_lesson/pageplayback.h"
 #include "interactive_lesson/pagetransform.h"
@@ -35,10 +34,6 @@ InteractiveLessonViewState::InteractiveLessonViewState(std::unique_ptr<PagePlayb
 
 InteractiveLessonViewState::~InteractiveLessonViewState()
 {
-    *m_alive = false;
-    // The viewer going away ends its presentation: the window comes back.
-    if (m_presenting)
-        exitLessonFullscreen(m_window);
     // Playbacks still waiting for their stop must not start: the playback
     // goes first (advancing its counter), then the player, without waiting.
     m_playback.reset();
@@ -262,18 +257,16 @@ void InteractiveLessonViewState::setWindow(QWindow *window)
 
 void InteractiveLessonViewState::showFullscreen()
 {
-    if (m_presenting)
+    // One at a time, until the window is back from the last one.
+    if (m_presentation.isRunning())
         return;
-    m_presenting = true;
-    emit fullscreenChanged();
-    enterLessonFullscreen(m_window, [this, alive = std::weak_ptr<bool>(m_alive)] {
-        // Gone meanwhile: no page; its destruction brought the window back.
-        if (alive.expired())
-            return;
+    // The viewer going away ends it: the window comes back.
+    m_presentation.begin(m_window, [this] {
         m_fullscreenTransform->reset();
         m_fullscreenShown = true;
         emit fullscreenChanged();
     });
+    emit fullscreenChanged();
 }
 
 void InteractiveLessonViewState::fullscreenClosed()
@@ -282,10 +275,7 @@ void InteractiveLessonViewState::fullscreenClosed()
         return;
     m_fullscreenShown = false;
     emit fullscreenChanged();
-    exitLessonFullscreen(m_window, [this, alive = std::weak_ptr<bool>(m_alive)] {
-        if (alive.expired())
-            return;
-        m_presenting = false;
+    m_presentation.end([this] {
         emit fullscreenChanged();
         if (const std::optional<QString> target = std::exchange(m_pendingNavigation, std::nullopt))
             emit navigate(*target);

@@ -4,6 +4,7 @@
 #include "interactive_lesson/pointergestures.h"
 #include "catalog/coursemodel.h"
 #include "catalog/qmlassets.h"
+#include "fullscreen/fullscreenpresentation.h"
 #include "listening_quiz/listeningquiz.h"
 
 #include <QObject>
@@ -96,7 +97,7 @@ public:
     AnswerFeedback answerFeedback() const;
     QWindow *window() const { return m_window; }
     void setWindow(QWindow *window);
-    bool isPresenting() const { return m_presenting; }
+    bool isPresenting() const { return m_presentation.isRunning(); }
     bool isFullscreenShown() const { return m_fullscreenShown; }
     bool canStartQuiz() const { return !m_page.soundHotspots.isEmpty(); }
 
@@ -172,10 +173,8 @@ private:
     std::optional<ListeningQuiz> m_quiz;
     std::optional<bool> m_lastAnswerCorrect;
     QPointer<QWindow> m_window;
-    bool m_presenting = false;
+    FullscreenPresentation m_presentation;
     bool m_fullscreenShown = false;
     // A link tapped in the presentation, followed once it has ended.
     std::optional<QString> m_pendingNavigation;
-    // Checked by window completions that arrive after this state is gone.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -1,6 +1,5 @@
 #include "lesson_video/lessonvideoviewstate.h"
 
-#include "fullscreen/windowfullscreen.h"
 #include "lesson_video/mpvvideoplayer.h"
 #include "catalog/qmlassets.h"
 #include "lesson_video/videorules.h"
@@ -54,9 +53,6 @@ LessonVideoViewState::~LessonVideoViewState()
     }
     if (m_wakeLock)
         m_wakeLock->setHeld(false);
-    // The fullscreen page goes with the view.
-    if (m_fullscreenWindow)
-        exitLessonFullscreen(m_fullscreenWindow);
 }
 
 void LessonVideoViewState::setAssets(QmlAssets *assets)
@@ -94,21 +90,18 @@ void LessonVideoViewState::followPlaying()
 
 void LessonVideoViewState::fullscreenOpened(QWindow *window)
 {
-    if (m_fullscreenWindow || !window)
+    // The fullscreen page goes with the view: the window comes back.
+    if (!window || isFullscreen() || !m_presentation.begin(window))
         return;
-    m_fullscreenWindow = window;
     emit fullscreenChanged();
-    enterLessonFullscreen(window);
 }
 
 void LessonVideoViewState::fullscreenClosed()
 {
-    if (!m_fullscreenWindow)
+    if (!isFullscreen())
         return;
-    QWindow *window = m_fullscreenWindow;
-    m_fullscreenWindow = nullptr;
+    m_presentation.end();
     emit fullscreenChanged();
-    exitLessonFullscreen(window);
 }
 
 double LessonVideoViewState::frameHeight(double width, double aspectRatio, double visibleHeight, double room)

@@ -2,6 +2,7 @@
 
 #include "catalog/coursemodel.h"
 #include "catalog/qmlassets.h"
+#include "fullscreen/fullscreenpresentation.h"
 
 #include <QObject>
 #include <QPointer>
@@ -78,7 +79,7 @@ public:
     void setLanguage(const QString &language);
     MpvVideoPlayer *videoPlayer() const { return m_videoPlayer; }
     bool keepsDisplayAwake() const;
-    bool isFullscreen() const { return m_fullscreenWindow != nullptr; }
+    bool isFullscreen() const { return m_presentation.isRunning() && !m_presentation.isEnding(); }
 
     bool isLoading() const { return m_loading; }
     QString error() const { return m_failed ? errorText() : QString(); }
@@ -122,7 +123,7 @@ private:
     MpvVideoPlayer *m_videoPlayer = nullptr;
     QPointer<QmlAssets> m_assets;
     WakeLock *m_wakeLock = nullptr;
-    QPointer<QWindow> m_fullscreenWindow;
+    FullscreenPresentation m_presentation;
     LessonVideo m_video;
     QString m_language = QStringLiteral("ar");
     quint64 m_generation = 0;
