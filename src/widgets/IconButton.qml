@@ -3,15 +3,20 @@ import QtQuick.Controls
 import Tarvela.Theme
 import Tarvela.Widgets
 
-// A round icon button named by its tooltip: flat by default, tonal when
-// given a fill.
+// The application's round icon button, named by its tooltip: flat by
+// default, tonal when given a fill, outlined when given a border.
 RoundButton {
     id: button
     property string iconName
     property bool iconOutlined: false
+    // Arrows and the like point the other way in right-to-left languages.
+    property bool iconMirrored: false
+    property real iconSize: 24
     property string tooltip
     property color iconColor: Theme.accent
+    property color disabledIconColor: Theme.mutedText
     property color fillColor: "transparent"
+    property color borderColor: "transparent"
     // The hover and press tint, and the focus ring's colour.
     property color tintColor: Theme.tint
     property color ringColor: Theme.focusRing
@@ -29,20 +34,24 @@ RoundButton {
     ToolTip.delay: 500
     ToolTip.text: tooltip
     Accessible.name: tooltip
-    Accessible.onPressAction: clicked()
+    Accessible.onPressAction: if (enabled) clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 
     contentItem: Icon {
         name: button.iconName
         outlined: button.iconOutlined
-        color: button.enabled ? button.iconColor : Theme.mutedText
+        mirrorInRtl: button.iconMirrored
+        size: button.iconSize
+        color: button.enabled ? button.iconColor : button.disabledIconColor
     }
     background: Rectangle {
         implicitWidth: 48
         implicitHeight: 48
         radius: width / 2
         color: button.fillColor
+        border.width: button.borderColor.a > 0 ? 1 : 0
+        border.color: button.borderColor
         Rectangle {
             anchors.fill: parent
             radius: width / 2

@@ -74,7 +74,7 @@ private slots:
         QQuickItem *homeTitle = app.findVisible(u"home-title"_s);
         QVERIFY2(homeTitle, "home-title");
         QCOMPARE(homeTitle->property("text").toString(), u"المنهج"_s);
-        QCOMPARE(sideOf(app, u"desktop-navigation"_s), u"right"_s);
+        QTRY_COMPARE(sideOf(app, u"desktop-navigation"_s), u"right"_s);
         // Nothing is written until the learner does something.
         QVERIFY(!QFile::exists(config.path() + u"/Tarvela/Tarvela.ini"_s));
     }
@@ -92,7 +92,7 @@ private slots:
         QQuickItem *homeTitle = app.findVisible(u"home-title"_s);
         QVERIFY2(homeTitle, "home-title");
         QCOMPARE(homeTitle->property("text").toString(), u"Apprendre"_s);
-        QCOMPARE(sideOf(app, u"desktop-navigation"_s), u"left"_s);
+        QTRY_COMPARE(sideOf(app, u"desktop-navigation"_s), u"left"_s);
     }
 
     void languageSwitchRemirrorsAnOpenLessonScreen()
@@ -107,7 +107,7 @@ private slots:
         const QPointer<QQuickItem> navigator = app.find(u"navigator"_s);
         QVERIFY2(navigator, "navigator");
         QTRY_VERIFY(navigator && !navigator->property("busy").toBool());
-        QCOMPARE(sideOf(app, u"lesson-back"_s), u"right"_s);
+        QTRY_COMPARE(sideOf(app, u"lesson-back"_s), u"right"_s);
         QQuickItem *lessonTitle = app.findVisible(u"lesson-title"_s);
         QVERIFY2(lessonTitle, "lesson-title");
         const QString arabicTitle = lessonTitle->property("text").toString();

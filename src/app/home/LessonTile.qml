@@ -122,37 +122,26 @@ AbstractButton {
             }
         }
 
-        ToolButton {
+        IconButton {
             id: favoriteButton
             objectName: "favorite-" + tile.lessonId
             Layout.preferredWidth: 44
             Layout.preferredHeight: 44
-            focusPolicy: Qt.StrongFocus
-            readonly property string tip: Strings.call(tile.language, tile.favorite ? "removeFavorite" : "addFavorite")
-            ToolTip.visible: hovered
-            ToolTip.text: tip
-            ToolTip.delay: 500
-            Accessible.name: tip
+            padding: 10
+            iconName: tile.favorite ? "bookmark" : "bookmark_border"
+            iconColor: tile.favorite ? Theme.accent : Theme.favoriteOff
+            tooltip: Strings.call(tile.language, tile.favorite ? "removeFavorite" : "addFavorite")
             // Which lesson: every row has one of these buttons.
             Accessible.description: tile.title
             Accessible.checkable: true
             Accessible.checked: tile.favorite
-            Accessible.onPressAction: tile.favoriteToggled()
             onClicked: tile.favoriteToggled()
-            Keys.onReturnPressed: tile.favoriteToggled()
-            Keys.onEnterPressed: tile.favoriteToggled()
             Keys.onTabPressed: event => {
                 event.accepted = tile.managedFocus
                 if (tile.managedFocus)
                     tile.tabbedPastEnd()
             }
             Keys.onBacktabPressed: event => tile.forceActiveFocus(Qt.BacktabFocusReason)
-            contentItem: Icon {
-                name: tile.favorite ? "bookmark" : "bookmark_border"
-                color: tile.favorite ? Theme.accent : Theme.favoriteOff
-                size: 24
-            }
-            FocusRing { controlRadius: 22; gap: 0 }
         }
 
         Icon {

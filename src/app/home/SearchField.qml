@@ -47,30 +47,21 @@ TextField {
         anchors.verticalCenter: parent.verticalCenter
     }
 
-    ToolButton {
+    IconButton {
         id: clearButton
         objectName: "clear-search"
         visible: field.text !== ""
         anchors.right: parent.right
         anchors.rightMargin: 6
         anchors.verticalCenter: parent.verticalCenter
-        focusPolicy: Qt.StrongFocus
-        ToolTip.visible: hovered
-        ToolTip.text: Strings.call(field.language, "clearSearch")
-        ToolTip.delay: 500
-        Accessible.name: Strings.call(field.language, "clearSearch")
-        Accessible.onPressAction: clicked()
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
-        contentItem: Icon {
-            name: "close"
-            size: 22
-            color: Theme.textColor
-        }
+        padding: 8
+        iconName: "close"
+        iconSize: 22
+        iconColor: Theme.textColor
+        tooltip: Strings.call(field.language, "clearSearch")
         onClicked: {
             field.clear()
             field.forceActiveFocus(Qt.OtherFocusReason)
         }
-        FocusRing { controlRadius: 20; gap: 0 }
     }
 }

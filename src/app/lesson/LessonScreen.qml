@@ -64,23 +64,14 @@ Page {
                 Layout.fillWidth: true
                 Layout.leftMargin: 8
                 Layout.rightMargin: 8
-                ToolButton {
+                IconButton {
                     id: backButton
                     objectName: "lesson-back"
-                    focusPolicy: Qt.StrongFocus
-                    Accessible.name: Strings.call(screen.language, "back")
-                    Accessible.onPressAction: clicked()
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
-                    ToolTip.visible: hovered
-                    ToolTip.text: Strings.call(screen.language, "back")
-                    contentItem: Icon {
-                        name: "arrow_back"
-                        mirrorInRtl: true
-                        color: Theme.textColor
-                    }
+                    iconName: "arrow_back"
+                    iconMirrored: true
+                    iconColor: Theme.textColor
+                    tooltip: Strings.call(screen.language, "back")
                     onClicked: screen.back()
-                    FocusRing { controlRadius: 20; gap: 0 }
                 }
                 HeaderTitle {
                     objectName: "lesson-title"
@@ -89,22 +80,12 @@ Page {
                     font.weight: Font.Bold
                     text: screen.lesson.titleIn(screen.language)
                 }
-                ToolButton {
+                IconButton {
                     id: favoriteButton
                     objectName: "lesson-favorite"
-                    focusPolicy: Qt.StrongFocus
-                    readonly property string tip: Strings.call(screen.language, lessonContents.favorite ? "removeFavorite" : "addFavorite")
-                    ToolTip.visible: hovered
-                    ToolTip.text: tip
-                    Accessible.name: tip
-                    Accessible.onPressAction: clicked()
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
+                    iconName: lessonContents.favorite ? "bookmark" : "bookmark_border"
+                    tooltip: Strings.call(screen.language, lessonContents.favorite ? "removeFavorite" : "addFavorite")
                     onClicked: screen.progress.toggleFavorite(screen.lesson.id)
-                    contentItem: Icon {
-                        name: lessonContents.favorite ? "bookmark" : "bookmark_border"
-                    }
-                    FocusRing { controlRadius: 20; gap: 0 }
                 }
                 LanguagePicker {
                     progress: screen.progress
@@ -177,26 +158,15 @@ Page {
                 textColor: lessonContents.completed ? Theme.accent : Theme.onPrimary
                 onClicked: screen.progress.setCompleted(screen.lesson.id, !lessonContents.completed)
             }
-            RoundButton {
+            IconButton {
                 id: sourceButton
                 objectName: "lesson-source"
                 visible: screen.lesson.sourceUrl !== ""
-                focusPolicy: Qt.StrongFocus
-                ToolTip.visible: hovered
-                ToolTip.text: Strings.call(screen.language, "source")
-                Accessible.name: ToolTip.text
-                Accessible.onPressAction: clicked()
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
+                iconName: "open_in_new"
+                fillColor: Theme.cardBackground
+                borderColor: Theme.cardBorder
+                tooltip: Strings.call(screen.language, "source")
                 onClicked: opener.open(screen.lesson.sourceUrl)
-                contentItem: Icon { name: "open_in_new" }
-                background: Rectangle {
-                    radius: width / 2
-                    color: Theme.cardBackground
-                    border.width: 1
-                    border.color: Theme.cardBorder
-                    FocusRing { control: sourceButton; controlRadius: sourceButton.width / 2; gap: 0 }
-                }
             }
         }
     }

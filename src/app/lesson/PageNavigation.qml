@@ -14,34 +14,14 @@ RowLayout {
     property string language
     signal selected(int index)
 
-    RoundButton {
-        id: previousButton
+    IconButton {
         objectName: "page-previous"
         enabled: navigation.index !== 0
-        flat: true
-        focusPolicy: Qt.StrongFocus
-        ToolTip.visible: hovered
-        ToolTip.delay: 500
-        ToolTip.text: Strings.call(navigation.language, "previous")
-        Accessible.name: ToolTip.text
-        Accessible.onPressAction: if (enabled) clicked()
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
+        iconName: "arrow_back"
+        iconMirrored: true
+        borderColor: Theme.cardBorder
+        tooltip: Strings.call(navigation.language, "previous")
         onClicked: navigation.selected(navigation.index - 1)
-        contentItem: Icon {
-            name: "arrow_back"
-            mirrorInRtl: true
-            color: previousButton.enabled ? Theme.accent : Theme.mutedText
-        }
-        background: Rectangle {
-            implicitWidth: 48
-            implicitHeight: 48
-            radius: width / 2
-            color: "transparent"
-            border.width: 1
-            border.color: Theme.cardBorder
-            FocusRing { control: previousButton; controlRadius: previousButton.width / 2; gap: 0 }
-        }
     }
     Item { Layout.fillWidth: true }
     Text {
@@ -53,30 +33,16 @@ RowLayout {
         Accessible.name: text
     }
     Item { Layout.fillWidth: true }
-    RoundButton {
+    IconButton {
         id: nextButton
         objectName: "page-next"
         enabled: navigation.index + 1 !== navigation.count
-        focusPolicy: Qt.StrongFocus
-        ToolTip.visible: hovered
-        ToolTip.delay: 500
-        ToolTip.text: Strings.call(navigation.language, "next")
-        Accessible.name: ToolTip.text
-        Accessible.onPressAction: if (enabled) clicked()
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
+        iconName: "arrow_forward"
+        iconMirrored: true
+        iconColor: Theme.onPrimary
+        disabledIconColor: Theme.onPrimary
+        fillColor: enabled ? Theme.accent : Theme.mutedText
+        tooltip: Strings.call(navigation.language, "next")
         onClicked: navigation.selected(navigation.index + 1)
-        contentItem: Icon {
-            name: "arrow_forward"
-            mirrorInRtl: true
-            color: Theme.onPrimary
-        }
-        background: Rectangle {
-            implicitWidth: 48
-            implicitHeight: 48
-            radius: width / 2
-            color: nextButton.enabled ? Theme.accent : Theme.mutedText
-            FocusRing { control: nextButton; controlRadius: nextButton.width / 2; gap: 0 }
-        }
     }
 }

@@ -12,16 +12,11 @@ import Tarvela.Widgets
 // next with the counter. Wide, the selector and previous/next stand in the
 // viewer's side column with its controls; the page always opens whole in
 // view.
-Flickable {
+LessonPanel {
     id: panel
-    required property LessonContents contents
-    property string language
-    property int index: 0
     signal quizFinished(string pageId, int correct, int total)
 
     readonly property LessonItems pages: contents.pages
-    readonly property real bodyWidth: Math.min(width - 2 * margin, 1100)
-    readonly property real margin: width < 600 ? 16 : 24
     readonly property bool wide: width >= 1040
     readonly property InteractiveLessonView viewer: viewerHost.item
 
@@ -81,10 +76,6 @@ Flickable {
     }
 
     objectName: "pages-panel"
-    contentHeight: body.height + 2 * margin
-    clip: true
-    boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar {}
 
     // The keyboard's place stays in view as it moves through the page and
     // its controls.
@@ -118,45 +109,37 @@ Flickable {
         }
     }
 
-    Column {
-        id: body
-        x: (panel.width - width) / 2
-        y: panel.margin
-        width: panel.bodyWidth
-        spacing: 16
-
-        EmptyState {
-            objectName: "no-pages"
-            visible: panel.pages.count === 0
-            icon: "play_circle_outline"
-            title: Strings.call(panel.language, "noPages")
-            body: Strings.call(panel.language, "noPagesBody")
-        }
-        // One viewer per page, by place and id: another page gets a fresh
-        // viewer, with its own zoom, highlight and player, even when two
-        // pages share an id.
-        KeyedLoader {
-            id: viewerHost
-            objectName: "interactive-viewer-host"
-            key: panel.index + "/" + panel.pages.idAt(panel.index)
-            wanted: panel.pages.count > 0
-            width: parent.width
-            visible: wanted
-            onLoaded: item.page = panel.pages.pageAt(panel.index)
-            sourceComponent: InteractiveLessonView {
-                objectName: "interactive-lesson-view"
-                language: panel.language
-                surroundColor: Theme.scaffoldBackground
-                wide: panel.wide
-                // Wide, the page has the panel's whole height; narrow, it
-                // has the panel's height and the controls scroll above it.
-                pageRoom: Math.max(0, panel.height - 2 * panel.margin)
-                pageList: panel.pages
-                header: panel.pages.count > 1 ? selectorComponent : null
-                footer: panel.pages.count > 1 ? navigationComponent : null
-                onNavigate: targetPageId => panel.navigateTo(targetPageId)
-                onQuizFinished: (correct, total) => panel.quizFinished(page.id, correct, total)
-            }
+    EmptyState {
+        objectName: "no-pages"
+        visible: panel.pages.count === 0
+        icon: "play_circle_outline"
+        title: Strings.call(panel.language, "noPages")
+        body: Strings.call(panel.language, "noPagesBody")
+    }
+    // One viewer per page, by place and id: another page gets a fresh
+    // viewer, with its own zoom, highlight and player, even when two
+    // pages share an id.
+    KeyedLoader {
+        id: viewerHost
+        objectName: "interactive-viewer-host"
+        key: panel.index + "/" + panel.pages.idAt(panel.index)
+        wanted: panel.pages.count > 0
+        width: parent.width
+        visible: wanted
+        onLoaded: item.page = panel.pages.pageAt(panel.index)
+        sourceComponent: InteractiveLessonView {
+            objectName: "interactive-lesson-view"
+            language: panel.language
+            surroundColor: Theme.scaffoldBackground
+            wide: panel.wide
+            // Wide, the page has the panel's whole height; narrow, it
+            // has the panel's height and the controls scroll above it.
+            pageRoom: Math.max(0, panel.height - 2 * panel.margin)
+            pageList: panel.pages
+            header: panel.pages.count > 1 ? selectorComponent : null
+            footer: panel.pages.count > 1 ? navigationComponent : null
+            onNavigate: targetPageId => panel.navigateTo(targetPageId)
+            onQuizFinished: (correct, total) => panel.quizFinished(page.id, correct, total)
         }
     }
 

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Tarvela.Testing
+import Tarvela.Home
 import Tarvela.Widgets
 import "catalogs.js" as Catalogs
 
