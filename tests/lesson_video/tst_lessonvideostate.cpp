@@ -171,7 +171,13 @@ private slots:
         m_state->setVideo(video(u"assets/videos/a.mp4"_s));
         auto done = m_calls->opens[0].second;
         m_state.reset();
-        done(false); // nothing to touch, nothing breaks
+        const int pausesBefore = m_calls->pauses;
+        // The state is gone (AddressSanitizer would see any touch of it):
+        // a late failure neither retries nor reaches the player.
+        done(false);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_calls->opens.size(), size_t(1));
+        QCOMPARE(m_calls->pauses, pausesBefore);
     }
 
     void errorTextInEachLanguage()
