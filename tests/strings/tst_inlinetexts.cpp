@@ -1,4 +1,5 @@
 #include "strings/inlinetext.h"
+#include "qmlsources.h"
 
 #include "app/apptexts.h"
 #include "app/home/hometexts.h"
@@ -271,23 +272,6 @@ QString describe(const QString &path, const QList<Finding> &findings)
     return lines.join(u", "_s);
 }
 
-QStringList qmlFiles()
-{
-    QStringList files;
-    QDirIterator it(QStringLiteral(TARVELA_QML_SOURCES), {u"*.qml"_s}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files.append(it.next());
-    files.sort();
-    return files;
-}
-
-QString readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
-}
 
 constexpr InlineText sampleTable[] = {
     {u"next", u"التالي", u"Next", u"Suivant"},
@@ -398,13 +382,13 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         const QDir sources(QStringLiteral(TARVELA_QML_SOURCES));
-        for (const QString &path : qmlFiles())
+        for (const QString &path : QmlSources::files())
             QTest::newRow(qPrintable(sources.relativeFilePath(path))) << path;
     }
     void sourcesHoldNoLiteralTexts()
     {
         QFETCH(QString, path);
-        const QString qml = readFile(path);
+        const QString qml = QmlSources::read(path);
         QVERIFY2(!qml.isEmpty(), qPrintable(path));
         const QList<Finding> findings = literalTexts(qml);
         QVERIFY2(findings.isEmpty(), qPrintable(u"texts outside the tables: "_s + describe(path, findings)));
@@ -415,7 +399,7 @@ private slots:
     {
         QFETCH(QString, path);
         const QString relative = QDir(QStringLiteral(TARVELA_QML_SOURCES)).relativeFilePath(path);
-        const QList<Finding> keys = textKeys(readFile(path));
+        const QList<Finding> keys = textKeys(QmlSources::read(path));
         if (keys.isEmpty())
             return;
         const std::optional<std::span<const InlineText>> table = tableOf(relative);

@@ -1,4 +1,5 @@
 #include "strings/appstrings.h"
+#include "qmlsources.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -67,23 +68,6 @@ QStringList keysOf(const QList<KeyUse> &uses)
     return keys;
 }
 
-QStringList qmlFiles()
-{
-    QStringList files;
-    QDirIterator it(QStringLiteral(TARVELA_QML_SOURCES), {u"*.qml"_s}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files.append(it.next());
-    files.sort();
-    return files;
-}
-
-QString readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
-}
 
 } // namespace
 
@@ -141,8 +125,8 @@ private slots:
         int files = 0;
         int callKeys = 0;
         int modelKeys = 0;
-        for (const QString &path : qmlFiles()) {
-            const Extracted extracted = extract(readFile(path));
+        for (const QString &path : QmlSources::files()) {
+            const Extracted extracted = extract(QmlSources::read(path));
             ++files;
             callKeys += extracted.callKeys.size();
             modelKeys += extracted.modelKeys.size();
@@ -156,13 +140,13 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         const QDir sources(QStringLiteral(TARVELA_QML_SOURCES));
-        for (const QString &path : qmlFiles())
+        for (const QString &path : QmlSources::files())
             QTest::newRow(qPrintable(sources.relativeFilePath(path))) << path;
     }
     void keysAreInTheTable()
     {
         QFETCH(QString, path);
-        const QString qml = readFile(path);
+        const QString qml = QmlSources::read(path);
         QVERIFY2(!qml.isEmpty(), qPrintable(path));
         const Extracted extracted = extract(qml);
         // A call this test cannot read would go unchecked.
