@@ -1,10 +1,11 @@
 #include "fullscreen/windowfullscreen.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QVariant>
 #include <QWindow>
 
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <stdexcept>
 
@@ -44,15 +45,18 @@ WindowFullscreen::Request &request()
     return current;
 }
 
+// Straight to the console, as the start-up's line: a logging rule that
+// silences debug output must not hide a failure.
 void writeFailure(const char *text)
 {
-    qDebug().noquote() << "Fullscreen request failed:" << text;
+    std::fprintf(stderr, "Fullscreen request failed: %s\n", text);
     void *frames[64];
     const int depth = backtrace(frames, 64);
     char **symbols = backtrace_symbols(frames, depth);
     for (int i = 0; i < depth; ++i)
-        qDebug().noquote() << "  " << (symbols ? symbols[i] : "?");
+        std::fprintf(stderr, "   %s\n", symbols ? symbols[i] : "?");
     free(symbols);
+    std::fflush(stderr);
 }
 
 void run(QWindow *window, bool fullscreen, std::function<void()> done)

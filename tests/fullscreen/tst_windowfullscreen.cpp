@@ -1,4 +1,7 @@
 #include "fullscreen/windowfullscreen.h"
+#include "stderrcapture.h"
+
+#include <QLoggingCategory>
 
 #include <QSignalSpy>
 #include <QWindow>
@@ -31,18 +34,20 @@ private slots:
         QTRY_COMPARE(completed, 3);
     }
 
+    // On the console whatever the logging rules say, as the start-up line.
     void failingRequestCompletesAndWritesTextThenTrace()
     {
         WindowFullscreen::setRequest([](QWindow *, bool) { throw std::runtime_error("the platform said no"); });
+        QLoggingCategory::setFilterRules(u"*.debug=false\n*.info=false"_s);
         QStringList lines;
-        static QStringList *seen = nullptr;
-        seen = &lines;
-        const QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext &, const QString &message) { seen->append(message); });
         bool completed = false;
-        enterLessonFullscreen(nullptr, [&] { completed = true; });
-        QTRY_VERIFY(completed);
-        qInstallMessageHandler(previous);
+        {
+            StderrCapture console;
+            enterLessonFullscreen(nullptr, [&] { completed = true; });
+            QTRY_VERIFY(completed);
+            lines = QString::fromLocal8Bit(console.bytes()).split(u'\n', Qt::SkipEmptyParts);
+        }
+        QLoggingCategory::setFilterRules(QString());
         QVERIFY(lines.size() > 2);
         QVERIFY2(lines.first().contains(u"the platform said no"_s), qPrintable(lines.first()));
         // The trace follows, one frame a line.
