@@ -88,7 +88,7 @@ double mpvOpenMs(const AssetBundle &bundle, const QString &asset)
                 break;
         }
     }
-    mpv_terminate_destroy(core);
+    MpvCore::destroyNow(core);
     return elapsed;
 }
 

@@ -20,6 +20,14 @@ QThreadPool &workers()
     return pool;
 }
 
+std::atomic<int> liveCount{0};
+
+void destroy(mpv_handle *core)
+{
+    mpv_terminate_destroy(core);
+    --liveCount;
+}
+
 const std::pair<const char *, const char *> sharedOptions[] = {
     // Without it, media fail on machines with no sound device.
     {"audio-fallback-to-null", "yes"},
@@ -48,18 +56,19 @@ mpv_handle *make(const AssetBundle *bundle, const MpvCore::Options &options, QSt
         *problem = QStringLiteral("mpv_create failed");
         return nullptr;
     }
+    ++liveCount;
     for (const auto &[name, value] : sharedOptions)
         mpv_set_option_string(core, name, value);
     for (const auto &[name, value] : options)
         mpv_set_option_string(core, name.constData(), value.constData());
     if (const int status = mpv_initialize(core); status < 0) {
         *problem = QStringLiteral("mpv_initialize failed: %1").arg(QString::fromUtf8(mpv_error_string(status)));
-        mpv_terminate_destroy(core);
+        destroy(core);
         return nullptr;
     }
     if (const int status = AssetStream::registerOn(core, bundle); status < 0) {
         *problem = QStringLiteral("asset stream: %1").arg(QString::fromUtf8(mpv_error_string(status)));
-        mpv_terminate_destroy(core);
+        destroy(core);
         return nullptr;
     }
     return core;
@@ -95,7 +104,7 @@ MpvCore::MpvCore(std::shared_ptr<const AssetBundle> bundle, Options options, std
             // The last holder (the owner or a render context) lets it go;
             // its streams read the bundle until it is destroyed.
             handle = std::shared_ptr<mpv_handle>(core, [bundle](mpv_handle *released) {
-                workers().start([released, bundle] { mpv_terminate_destroy(released); });
+                workers().start([released, bundle] { destroy(released); });
             });
         }
         // Owners live on the application's thread.
@@ -115,6 +124,17 @@ MpvCore::~MpvCore()
 mpv_handle *MpvCore::createNow(const AssetBundle *bundle, const Options &options, QString *problem)
 {
     return make(bundle, options, problem);
+}
+
+void MpvCore::destroyNow(mpv_handle *core)
+{
+    if (core)
+        destroy(core);
+}
+
+int MpvCore::liveCores()
+{
+    return liveCount;
 }
 
 void MpvCore::wakeUp(void *core)

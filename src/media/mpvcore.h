@@ -74,6 +74,12 @@ public:
     // *problem when mpv cannot be set up. The bundle (may be null) must
     // outlive the core.
     static mpv_handle *createNow(const AssetBundle *bundle, const Options &options, QString *problem);
+    // Destroys a core from createNow, waiting for mpv's threads.
+    static void destroyNow(mpv_handle *core);
+
+    // Cores made here and not yet destroyed, on any thread: measurements
+    // and tests of their lifetime read it.
+    static int liveCores();
 
 signals:
     // The core exists: shared() is set.
