@@ -8,6 +8,12 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // Room left after a text for parsers that read a little past its end
@@ -85,6 +91,40 @@ std::optional<QString> AssetBundle::resolve(const QString &assetPath) const
     return path;
 }
 
+std::unique_ptr<QFile> AssetBundle::open(const QString &assetPath, QIODevice::OpenMode mode) const
+{
+    const std::optional<QString> path = resolve(assetPath);
+    // Checked before opening too: opening a device can already act on it.
+    if (!path || !QFileInfo(*path).isFile())
+        return nullptr;
+    auto file = std::make_unique<QFile>(*path);
+#ifdef Q_OS_UNIX
+    // Without O_NONBLOCK a FIFO put in the file's place would wait here
+    // for a writer; fstat then says what was really opened.
+    const int fd = ::open(QFile::encodeName(*path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat status;
+    bool inside = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+#ifdef Q_OS_LINUX
+    if (inside) {
+        const QString opened = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/") + QString::number(fd));
+        const QString canonicalRoot = QFileInfo(m_root).canonicalFilePath();
+        inside = opened.isEmpty() || canonicalRoot.isEmpty() || isWithin(opened, canonicalRoot);
+    }
+#endif
+    if (!inside || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0
+        || !file->open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return nullptr;
+    }
+#else
+    if (!file->open(mode))
+        return nullptr;
+#endif
+    return file;
+}
+
 QByteArray AssetBundle::loadText(const QString &assetPath)
 {
     const QMutexLocker locker(&m_textCacheLock);
@@ -97,18 +137,15 @@ QByteArray AssetBundle::loadTextLocked(const QString &assetPath)
     if (cached == m_textCache.cend()) {
         std::variant<QByteArray, std::string> outcome =
             "Unable to load asset: \"" + assetPath.toStdString() + '"';
-        if (const auto file = resolve(assetPath); file && QFileInfo(*file).isFile()) {
-            QFile input(*file);
-            if (input.open(QIODevice::ReadOnly)) {
-                QByteArray text = input.readAll();
-                if (input.error() == QFileDevice::NoError) {
-                    // Keep room past the end so that the catalog reader
-                    // need not copy the text.
-                    const qsizetype size = text.size();
-                    text.resize(size + textPadding, ' ');
-                    text.resize(size);
-                    outcome = std::move(text);
-                }
+        if (const std::unique_ptr<QFile> input = open(assetPath)) {
+            QByteArray text = input->readAll();
+            if (input->error() == QFileDevice::NoError) {
+                // Keep room past the end so that the catalog reader
+                // need not copy the text.
+                const qsizetype size = text.size();
+                text.resize(size + textPadding, ' ');
+                text.resize(size);
+                outcome = std::move(text);
             }
         }
         cached = m_textCache.insert(assetPath, std::move(outcome));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QString>
@@ -36,6 +37,12 @@ public:
     // "assets/pages/p1.png"; nullopt for empty, absolute or escaping paths,
     // and for links that point outside the bundle.
     std::optional<QString> resolve(const QString &assetPath) const;
+
+    // The asset opened for reading, or null when resolve refuses it, it is
+    // not a regular file (a FIFO would block the reader, a device never
+    // end), or what was opened lies outside the bundle after all (a link
+    // changed since it was resolved). Never blocks; safe from any thread.
+    std::unique_ptr<QFile> open(const QString &assetPath, QIODevice::OpenMode mode = QIODevice::ReadOnly) const;
 
     // Reads a text asset once; the first outcome, a failure included, is
     // kept for the life of the bundle (the catalog's text only until the

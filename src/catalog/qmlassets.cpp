@@ -1,5 +1,6 @@
 #include "catalog/qmlassets.h"
 
+#include <QFileInfo>
 #include <QQmlEngine>
 
 QmlAssets::QmlAssets(std::shared_ptr<AssetBundle> bundle, QObject *parent)
@@ -31,5 +32,7 @@ QUrl QmlAssets::url(const QString &assetPath) const
     if (!m_bundle)
         return {};
     const auto path = m_bundle->resolve(assetPath);
-    return path ? QUrl::fromLocalFile(*path) : QUrl();
+    // Whatever loads the address opens it by name: a FIFO there would wait
+    // for a writer, a device would never end.
+    return path && QFileInfo(*path).isFile() ? QUrl::fromLocalFile(*path) : QUrl();
 }

@@ -29,7 +29,8 @@ public:
 
     std::shared_ptr<AssetBundle> bundle() const { return m_bundle; }
 
-    // An empty URL when the path is refused or there is no bundle.
+    // An empty URL when the path is refused, is no regular file, or there
+    // is no bundle.
     Q_INVOKABLE QUrl url(const QString &assetPath) const;
 
 private:

@@ -1,5 +1,6 @@
 #include "interactive_lesson/pageimage.h"
 
+#include "catalog/assetbundle.h"
 #include "catalog/qmlassets.h"
 
 #include <QImageReader>
@@ -19,9 +20,15 @@ PageImage::~PageImage()
     *m_alive = false;
 }
 
-QImage PageImage::read(const QString &filePath, QSize wanted, bool *whole)
+QImage PageImage::read(const AssetBundle &bundle, const QString &assetPath, QSize wanted, bool *whole)
 {
-    QImageReader reader(filePath);
+    if (whole)
+        *whole = true;
+    const std::unique_ptr<QFile> file = bundle.open(assetPath);
+    if (!file)
+        return {};
+    // The file keeps its name, whose suffix the reader takes as a hint.
+    QImageReader reader(file.get());
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     bool all = true;
@@ -89,7 +96,7 @@ void PageImage::load()
 
     const std::shared_ptr<AssetBundle> bundle = m_assets ? m_assets->bundle() : nullptr;
     const std::optional<QString> file = bundle && !m_source.isEmpty() ? bundle->resolve(m_source) : std::nullopt;
-    m_file = file.value_or(QString());
+    m_bundle = file ? bundle : nullptr;
     if (!file) {
         setStatus(m_source.isEmpty() ? Status::Null : Status::Error);
         return;
@@ -123,7 +130,7 @@ void PageImage::itemChange(ItemChange change, const ItemChangeData &value)
 
 void PageImage::decodeIfNeeded()
 {
-    if (m_file.isEmpty() || m_status == Status::Error || m_decodeQueued)
+    if (!m_bundle || m_status == Status::Error || m_decodeQueued)
         return;
     // Once the bindings of this turn have settled: the size and the zoom
     // usually change together.
@@ -132,7 +139,7 @@ void PageImage::decodeIfNeeded()
         this,
         [this] {
             m_decodeQueued = false;
-            if (m_file.isEmpty() || m_status == Status::Error)
+            if (!m_bundle || m_status == Status::Error)
                 return;
             const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1;
             const QSize wanted = wantedSize(size() * std::max<qreal>(m_zoom, 1) * ratio);
@@ -152,9 +159,10 @@ void PageImage::decode(QSize wanted)
     const quint64 ticket = ++m_ticket;
     // Without a size yet, a first decode at a screen's worth.
     m_requested = wanted.isValid() ? wanted : QSize(1024, 1024);
-    QThreadPool::globalInstance()->start([this, alive = m_alive, ticket, path = m_file, wanted = m_requested] {
+    QThreadPool::globalInstance()->start([this, alive = m_alive, ticket, bundle = m_bundle, path = m_source,
+                                          wanted = m_requested] {
         bool whole = true;
-        const QImage image = read(path, wanted, &whole);
+        const QImage image = read(*bundle, path, wanted, &whole);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [this, alive, ticket, image, whole] {

@@ -49,10 +49,11 @@ public:
     void setZoom(qreal zoom);
     QSize decodedSize() const { return m_image.size(); }
 
-    // Reads an image file as the worker does, at most `wanted` (kept in
+    // Reads an image asset as the worker does, at most `wanted` (kept in
     // proportion; the whole file when invalid) and maxSide; a null image on
-    // failure. `whole`, when given, tells whether that is all the file has.
-    static QImage read(const QString &filePath, QSize wanted = {}, bool *whole = nullptr);
+    // failure, a refused path, a FIFO or a device included. `whole`, when
+    // given, tells whether that is all the file has.
+    static QImage read(const AssetBundle &bundle, const QString &assetPath, QSize wanted = {}, bool *whole = nullptr);
     // The pixels a page shown at `shown` pixels needs, in steps of twice
     // from there; an invalid size when nothing is shown yet.
     static QSize wantedSize(QSizeF shown);
@@ -81,7 +82,8 @@ private:
 
     QPointer<QmlAssets> m_assets;
     QString m_source;
-    QString m_file;
+    // The bundle the source was resolved in; null when it was refused.
+    std::shared_ptr<AssetBundle> m_bundle;
     Status m_status = Status::Null;
     qreal m_zoom = 1;
     quint64 m_ticket = 0;

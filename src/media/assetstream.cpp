@@ -3,7 +3,8 @@
 #include "catalog/assetbundle.h"
 
 #include <QFile>
-#include <QFileInfo>
+
+#include <memory>
 
 #include <mpv/client.h>
 #include <mpv/stream_cb.h>
@@ -14,6 +15,18 @@ namespace {
 
 const QString prefix = QStringLiteral("asset:///");
 const QString assetsFolder = QStringLiteral("assets/");
+
+// The bundle path an address names ("assets/..."), before the bundle's checks.
+std::optional<QString> assetPathOf(const QString &uri)
+{
+    if (!uri.startsWith(prefix))
+        return std::nullopt;
+    const QString path = uri.mid(prefix.size());
+    // "asset:////etc/passwd" must not become assets/etc/passwd.
+    if (path.startsWith(u'/'))
+        return std::nullopt;
+    return assetsFolder + path;
+}
 
 // Everything below runs on mpv's threads: each stream owns its file, and the
 // bundle is only read, so no locking is needed.
@@ -47,16 +60,15 @@ int openAsset(void *userData, char *uriText, mpv_stream_cb_info *info)
     // A player made before any bundle was set has nothing to read from.
     if (!bundle)
         return MPV_ERROR_LOADING_FAILED;
-    const std::optional<QString> path = resolve(*bundle, QString::fromUtf8(uriText));
-    if (!path || !QFileInfo(*path).isFile())
+    const QString uri = QString::fromUtf8(uriText);
+    if (!resolve(*bundle, uri))
         return MPV_ERROR_LOADING_FAILED;
-    auto *file = new QFile(*path);
-    // mpv buffers on its own.
-    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        delete file;
+    // Opened through the bundle: a FIFO or a device is refused, not waited on.
+    std::unique_ptr<QFile> file = bundle->open(assetPathOf(uri).value_or(QString()),
+                                                QIODevice::ReadOnly | QIODevice::Unbuffered); // mpv buffers on its own
+    if (!file)
         return MPV_ERROR_LOADING_FAILED;
-    }
-    info->cookie = file;
+    info->cookie = file.release();
     info->read_fn = readAsset;
     info->seek_fn = seekAsset;
     info->size_fn = assetSize;
@@ -74,13 +86,10 @@ QString uri(const QString &catalogPath)
 
 std::optional<QString> resolve(const AssetBundle &bundle, const QString &uri)
 {
-    if (!uri.startsWith(prefix))
+    const std::optional<QString> assetPath = assetPathOf(uri);
+    if (!assetPath)
         return std::nullopt;
-    const QString path = uri.mid(prefix.size());
-    // "asset:////etc/passwd" must not become assets/etc/passwd.
-    if (path.startsWith(u'/'))
-        return std::nullopt;
-    const std::optional<QString> file = bundle.resolve(assetsFolder + path);
+    const std::optional<QString> file = bundle.resolve(*assetPath);
     // The bundle allows the whole bundle; only assets/ is offered here.
     if (!file || !file->startsWith(bundle.root() + u'/' + assetsFolder))
         return std::nullopt;

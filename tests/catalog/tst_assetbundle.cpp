@@ -1,5 +1,6 @@
 #include "catalog/assetbundle.h"
 #include "catalog/catalog.h"
+#include "catalog/qmlassets.h"
 #include "failonexception.h"
 #include "json/jsonerror.h"
 
@@ -7,6 +8,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <stop_token>
 #include <thread>
@@ -26,6 +30,10 @@ private slots:
     void cacheKeepsTheFirstSuccess();
     void cacheKeepsTheFirstFailure();
     void refusedPathFailsToLoad();
+    void opens_data();
+    void opens();
+    void addressOnlyForFiles_data();
+    void addressOnlyForFiles();
     void catalogLoadsThroughTheBundle();
     void missingCatalog();
     void catalogOutcomeRepeats_data();
@@ -38,6 +46,8 @@ private:
 
     QTemporaryDir m_dir;
     QString m_root;
+    // A device node needs privileges; without them its cases are skipped.
+    bool m_hasDeviceNode = false;
 };
 
 void TestAssetBundle::write(const QString &path, const QByteArray &content)
@@ -67,6 +77,12 @@ void TestAssetBundle::initTestCase()
     QVERIFY(QFile::link(m_dir.filePath("nowhere"), m_root + "/assets/dangling"));
     QVERIFY(QFile::link("../../..", m_root + "/assets/pages/up"));
     QVERIFY(QFile::link("../../bundle-other", m_root + "/assets/sibling"));
+    // Inside the bundle, yet no file to read: opening a FIFO waits for a
+    // writer, a device never ends.
+    QCOMPARE(::mkfifo(QFile::encodeName(m_root + "/assets/fifo").constData(), 0644), 0);
+    QVERIFY(QFile::link("fifo", m_root + "/assets/fifolink"));
+    QVERIFY(QFile::link("/dev/zero", m_root + "/assets/zero"));
+    m_hasDeviceNode = ::mknod(QFile::encodeName(m_root + "/assets/node").constData(), S_IFCHR | 0644, makedev(1, 5)) == 0;
 }
 
 void TestAssetBundle::resolve_data()
@@ -181,7 +197,75 @@ void TestAssetBundle::refusedPathFailsToLoad()
         QVERIFY_THROWS_EXCEPTION(AssetError, bundle.loadText("assets/outfile"));
         QVERIFY_THROWS_EXCEPTION(AssetError, bundle.loadText("../outside/secret.txt"));
         QVERIFY_THROWS_EXCEPTION(AssetError, bundle.loadText("assets/pages"));
+        QVERIFY_THROWS_EXCEPTION(AssetError, bundle.loadText("assets/fifo"));
+        QVERIFY_THROWS_EXCEPTION(AssetError, bundle.loadText("assets/fifolink"));
+        QVERIFY_THROWS_EXCEPTION(AssetError, bundle.loadText("assets/zero"));
     });
+}
+
+void TestAssetBundle::opens_data()
+{
+    QTest::addColumn<QString>("assetPath");
+    QTest::addColumn<QByteArray>("expected"); // null: refused
+
+    QTest::newRow("file") << "assets/pages/p1.png" << QByteArray("png");
+    QTest::newRow("link inside") << "assets/infile" << QByteArray("png");
+    QTest::newRow("through a folder link inside") << "assets/indir/p1.png" << QByteArray("png");
+
+    QTest::newRow("FIFO") << "assets/fifo" << QByteArray();
+    QTest::newRow("link to a FIFO") << "assets/fifolink" << QByteArray();
+    QTest::newRow("link to a device") << "assets/zero" << QByteArray();
+    QTest::newRow("device node") << "assets/node" << QByteArray();
+    QTest::newRow("folder") << "assets/pages" << QByteArray();
+    QTest::newRow("missing") << "assets/pages/none.png" << QByteArray();
+    QTest::newRow("file link outside") << "assets/outfile" << QByteArray();
+    QTest::newRow("dot-dot leaving") << "../outside/secret.txt" << QByteArray();
+}
+
+// Returns at once whatever the path names: a FIFO that blocked here would
+// hang the test.
+void TestAssetBundle::opens()
+{
+    QFETCH(QString, assetPath);
+    QFETCH(QByteArray, expected);
+    if (assetPath == u"assets/node" && !m_hasDeviceNode)
+        QSKIP("making a device node needs privileges");
+    const AssetBundle bundle(m_root);
+    const std::unique_ptr<QFile> file = bundle.open(assetPath);
+    if (expected.isNull()) {
+        QVERIFY(!file);
+    } else {
+        QVERIFY(file);
+        QCOMPARE(file->readAll(), expected);
+    }
+}
+
+void TestAssetBundle::addressOnlyForFiles_data()
+{
+    QTest::addColumn<QString>("assetPath");
+    QTest::addColumn<bool>("given");
+
+    QTest::newRow("file") << "assets/pages/p1.png" << true;
+    QTest::newRow("link inside") << "assets/infile" << true;
+    QTest::newRow("FIFO") << "assets/fifo" << false;
+    QTest::newRow("link to a FIFO") << "assets/fifolink" << false;
+    QTest::newRow("device node") << "assets/node" << false;
+    QTest::newRow("folder") << "assets/pages" << false;
+    QTest::newRow("file link outside") << "assets/outfile" << false;
+}
+
+// What QML loads by name (the brand mark, on the UI thread) is a file.
+void TestAssetBundle::addressOnlyForFiles()
+{
+    QFETCH(QString, assetPath);
+    QFETCH(bool, given);
+    if (assetPath == u"assets/node" && !m_hasDeviceNode)
+        QSKIP("making a device node needs privileges");
+    const QmlAssets assets(std::make_shared<AssetBundle>(m_root));
+    const QUrl url = assets.url(assetPath);
+    QCOMPARE(!url.isEmpty(), given);
+    if (given)
+        QCOMPARE(url, QUrl::fromLocalFile(m_root + u'/' + assetPath));
 }
 
 void TestAssetBundle::catalogLoadsThroughTheBundle()
