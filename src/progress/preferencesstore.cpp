@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -17,12 +18,13 @@ namespace {
 using namespace std::chrono_literals;
 
 // Writers hold "<file>.lock" (the lock QSettings uses too), and QLockFile
-// removes a stale lock under "<file>.lock.rmlock". A writer killed between
-// creating such a file and writing its owner into it leaves it empty;
-// QLockFile cannot tell that owner is gone and waits 30 s for the file to
-// age out. A live writer fills the file within microseconds, so an empty one
-// that has stood for a moment is taken over here. QLockFile still refuses a
-// file that its owner holds open.
+// removes a stale lock under "<file>.lock.rmlock", which is itself removed
+// under "<file>.lock.rmlock.rmlock" when stale, and so on. A writer killed
+// between creating such a file and writing its owner into it leaves it
+// empty; QLockFile cannot tell that owner is gone and waits 30 s for the
+// file to age out. A live writer fills the file within microseconds, so an
+// empty one that has stood for a moment is taken over here. QLockFile still
+// refuses a file that its owner holds open.
 void clearOwnerlessLock(const QString &lockPath)
 {
     const QFileInfo info(lockPath);
@@ -32,6 +34,24 @@ void clearOwnerlessLock(const QString &lockPath)
     lock.setStaleLockTime(100ms);
     if (lock.tryLock(300ms))
         lock.unlock();
+}
+
+// Every level of the chain, deepest first: a writer killed while removing a
+// stale lock leaves a deeper one, and an empty file at any level stalls
+// every write above it.
+void clearOwnerlessLocks(const QString &lockPath)
+{
+    const QFileInfo lock(lockPath);
+    const QString removal = QStringLiteral(".rmlock");
+    QStringList chain = lock.dir().entryList({lock.fileName() + removal + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
+    chain.removeIf([&](const QString &name) {
+        const qsizetype levels = (name.size() - lock.fileName().size()) / removal.size();
+        return name != lock.fileName() + removal.repeated(levels);
+    });
+    std::sort(chain.begin(), chain.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    for (const QString &name : std::as_const(chain))
+        clearOwnerlessLock(lock.dir().filePath(name));
+    clearOwnerlessLock(lockPath);
 }
 
 // The file's bytes; empty for a missing file, nullopt when it cannot be read.
@@ -92,8 +112,7 @@ bool PreferencesStore::writeText(const QString &path, const QString &key, const 
     if (!QDir().mkpath(info.absolutePath()))
         return false;
     const QString lockPath = path + QStringLiteral(".lock");
-    clearOwnerlessLock(lockPath + QStringLiteral(".rmlock"));
-    clearOwnerlessLock(lockPath);
+    clearOwnerlessLocks(lockPath);
     QLockFile lock(lockPath);
     if (!lock.tryLock(10s))
         return false;
@@ -114,7 +133,10 @@ bool PreferencesStore::writeText(const QString &path, const QString &key, const 
     if (!out.open(QIODevice::WriteOnly))
         return false;
     const QByteArray content = file.withText(key.toUtf8(), text);
-    if (out.write(content) != content.size())
+    // A small text waits in QSaveFile's buffer, and commit() renames even
+    // when flushing that buffer failed: on a full disk the old file would
+    // give way to an empty one. Flushed here, a failure discards the copy.
+    if (out.write(content) != content.size() || !out.flush())
         return false;
     // Syncs to disk, then renames over the old file.
     return out.commit();

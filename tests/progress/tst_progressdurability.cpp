@@ -17,7 +17,7 @@
 namespace {
 
 enum class Breakage { FolderIsAFile, RecordIsAFolder };
-enum class StaleLock { OwnerKilled, Empty, EmptyRemovalLock };
+enum class StaleLock { OwnerKilled, Empty, EmptyRemovalLock, EmptyDeeperRemovalLock };
 
 QString sequenceId(char kind, qsizetype k)
 {
@@ -243,6 +243,9 @@ private slots:
         QTest::newRow("owner killed") << StaleLock::OwnerKilled;
         QTest::newRow("empty lock file") << StaleLock::Empty;
         QTest::newRow("owner killed, empty removal lock") << StaleLock::EmptyRemovalLock;
+        // A remover killed in turn leaves its own lock, and the one below it
+        // (that guards removing it) empty.
+        QTest::newRow("owner and remover killed, empty lock below") << StaleLock::EmptyDeeperRemovalLock;
     }
 
     void staleLockIsTakenOver()
@@ -267,6 +270,11 @@ private slots:
             QFile removalLock(lockPath + QStringLiteral(".rmlock"));
             QVERIFY(removalLock.open(QIODevice::WriteOnly));
         }
+        if (stale == StaleLock::EmptyDeeperRemovalLock) {
+            QVERIFY(QFile::copy(lockPath, lockPath + QStringLiteral(".rmlock")));
+            QFile below(lockPath + QStringLiteral(".rmlock.rmlock"));
+            QVERIFY(below.open(QIODevice::WriteOnly));
+        }
 
         QElapsedTimer clock;
         clock.start();
@@ -278,7 +286,8 @@ private slots:
         QCOMPARE(writes.first().first().toBool(), true);
         QVERIFY2(clock.elapsed() < 5000, "the write waited for the stale lock to age out");
         QCOMPARE(storedRecord(path), progress->record());
-        QVERIFY(!QFile::exists(lockPath));
+        const QStringList locks = QFileInfo(path).dir().entryList({QStringLiteral("Tarvela.ini.lock*")}, QDir::Files);
+        QVERIFY2(locks.isEmpty(), qPrintable(locks.join(u' ')));
     }
 
     // A worker writes in a tight loop and is killed with SIGKILL at a random
