@@ -138,6 +138,7 @@ private slots:
         int pendingAtKill = 0;
         int advanced = 0;
         qsizetype statesSeen = 0;
+        qint64 startingMs = 0;
         QElapsedTimer clock;
         clock.start();
 
@@ -147,8 +148,11 @@ private slots:
             const QString where = QStringLiteral("round %1, learner seed %2, killed %3 us after ready: ")
                                       .arg(round).arg(learnerSeed).arg(lifeUs);
 
+            QElapsedTimer starting;
+            starting.start();
             zygote.write(QByteArray::number(learnerSeed) + '\n');
             const QByteArray ready = nextLine(zygote);
+            startingMs += starting.elapsed();
             QVERIFY2(ready.startsWith("ready "), qPrintable(where + ready + zygote.readAllStandardError()));
             // The moment of the kill is the test's input, not a wait for
             // anything: the learner keeps changing and writing meanwhile.
@@ -190,9 +194,9 @@ private slots:
         QCOMPARE(zygote.exitCode(), 0);
 
         const QStringList left = QDir(QFileInfo(settings).absolutePath()).entryList(QDir::Files | QDir::Hidden);
-        qInfo("%d kills in %lld ms; %lld states reported, the record moved on in %d rounds, "
+        qInfo("%d kills in %lld ms (learners took %lld ms to start); %lld states reported, the record moved on in %d rounds, "
               "%d kills left newer changes unwritten; files left: %s",
-              kills, qint64(clock.elapsed()), qint64(statesSeen), advanced, pendingAtKill,
+              kills, qint64(clock.elapsed()), startingMs, qint64(statesSeen), advanced, pendingAtKill,
               qPrintable(left.join(u' ')));
         // A damaged copy would mean some run found a torn settings file.
         QVERIFY2(left.filter(QStringLiteral(".damaged-")).isEmpty(), qPrintable(left.join(u' ')));
