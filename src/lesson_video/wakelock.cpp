@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
@@ -9,6 +11,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QPointer>
 #endif
 
 namespace {
@@ -17,6 +20,16 @@ namespace {
 const QString kService = QStringLiteral("org.freedesktop.ScreenSaver");
 const QString kPath = QStringLiteral("/org/freedesktop/ScreenSaver");
 const QString kInterface = QStringLiteral("org.freedesktop.ScreenSaver");
+
+void releaseCookie(uint cookie)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("UnInhibit"));
+    call << cookie;
+    bus.call(call, QDBus::NoBlock);
+}
 #endif
 
 } // namespace
@@ -70,19 +83,27 @@ void WakeLock::inhibit()
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Inhibit"));
     call << QCoreApplication::applicationName() << m_reason;
     m_asking = true;
-    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *answered) {
+    // The answer may come after the lock is gone: the watcher is the
+    // application's, so that a cookie granted then is still handed back.
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), QCoreApplication::instance());
+    connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+            [self = QPointer<WakeLock>(this)](QDBusPendingCallWatcher *answered) {
         answered->deleteLater();
-        m_asking = false;
         const QDBusPendingReply<uint> reply = *answered;
+        if (self)
+            self->m_asking = false;
         // No screen saver on this desktop: nothing to keep awake.
         if (reply.isError())
             return;
-        m_cookie = reply.value();
-        emit grantedChanged();
+        if (!self) {
+            releaseCookie(reply.value());
+            return;
+        }
+        self->m_cookie = reply.value();
+        emit self->grantedChanged();
         // Released while the answer was on its way.
-        if (!m_wanted)
-            uninhibit();
+        if (self && !self->m_wanted)
+            self->uninhibit();
     });
 }
 
@@ -90,12 +111,7 @@ void WakeLock::uninhibit()
 {
     if (!m_cookie)
         return;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("UnInhibit"));
-    call << *m_cookie;
-    m_cookie.reset();
-    if (bus.isConnected())
-        bus.call(call, QDBus::NoBlock);
+    releaseCookie(*std::exchange(m_cookie, std::nullopt));
     emit grantedChanged();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -69,6 +70,29 @@ private slots:
         QTRY_COMPARE(saver.calls.last(), u"UnInhibit 44"_s);
         bus.unregisterService(u"org.freedesktop.ScreenSaver"_s);
         bus.unregisterObject(u"/org/freedesktop/ScreenSaver"_s);
+    }
+
+    void goneBeforeTheAnswerStillReleases()
+    {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected())
+            QSKIP("needs a session bus (run under dbus-run-session)");
+        ScreenSaver saver;
+        QVERIFY(bus.registerObject(u"/org/freedesktop/ScreenSaver"_s, &saver, QDBusConnection::ExportAllSlots));
+        QVERIFY(bus.registerService(u"org.freedesktop.ScreenSaver"_s));
+        const auto unregister = qScopeGuard([&bus] {
+            bus.unregisterService(u"org.freedesktop.ScreenSaver"_s);
+            bus.unregisterObject(u"/org/freedesktop/ScreenSaver"_s);
+        });
+
+        // The view closes while the request is on its way: the cookie the
+        // screen saver grants afterwards is handed back all the same.
+        {
+            WakeLock lock(u"closed at once"_s);
+            lock.setHeld(true);
+            QVERIFY(lock.isAsking());
+        }
+        QTRY_COMPARE(saver.calls, (QStringList{u"Inhibit closed at once"_s, u"UnInhibit 42"_s}));
     }
 
     void noScreenSaverNoGrant()
