@@ -1,5 +1,6 @@
 #include "widgets/urllauncher.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QProcess>
 #include <QTimer>
@@ -20,6 +21,25 @@ QString &openCommand()
 // A browser that xdg-open starts in the foreground keeps it running; past
 // this much time the launch counts as made.
 constexpr int patienceMs = 5000;
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+// The opener run for one address, owned by the application: gone once it
+// ends, or with the application. Then, unlike a plain QProcess, it lets go
+// of a run that goes on instead of killing it and waiting, so that quitting
+// neither closes a browser started in the foreground nor blocks.
+class OpenerProcess : public QProcess
+{
+public:
+    using QProcess::QProcess;
+    ~OpenerProcess() override
+    {
+        if (state() == NotRunning)
+            return;
+        blockSignals(true);
+        setProcessState(NotRunning);
+    }
+};
+#endif
 } // namespace
 
 UrlLauncher &UrlLauncher::current()
@@ -40,9 +60,7 @@ void DesktopUrlLauncher::setOpenCommand(const QString &program)
 void DesktopUrlLauncher::open(const QUrl &url, std::function<void(bool opened)> done)
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    // Never parented: it may outlive this call and the application, so
-    // that quitting does not kill a browser started in the foreground.
-    auto *process = new QProcess;
+    auto *process = new OpenerProcess(QCoreApplication::instance());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
     auto answer = std::make_shared<std::function<void(bool)>>(std::move(done));

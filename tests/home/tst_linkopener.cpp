@@ -3,6 +3,8 @@
 #include "widgets/urllauncher.h"
 #include "stderrcapture.h"
 
+#include <QPointer>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -49,6 +51,23 @@ public:
 private:
     std::shared_ptr<LaunchLog> m_log;
 };
+
+// An opener command of the test's: a shell script with that body.
+bool writeOpener(const QString &program, const QString &body)
+{
+    QFile file(program);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(u"#!/bin/sh\n%1\n"_s.arg(body).toUtf8());
+    file.close();
+    return file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// The openers the launcher has running.
+QList<QProcess *> openers()
+{
+    return QCoreApplication::instance()->findChildren<QProcess *>(Qt::FindDirectChildrenOnly);
+}
 
 } // namespace
 
@@ -173,13 +192,8 @@ private slots:
         QTemporaryDir dir;
         const QString program = dir.filePath(u"opener"_s);
         const QString argumentFile = dir.filePath(u"argument"_s);
-        if (!script.isEmpty()) {
-            QFile file(program);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(u"#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n%2\n"_s.arg(argumentFile, script).toUtf8());
-            file.close();
-            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
+        if (!script.isEmpty())
+            QVERIFY(writeOpener(program, u"printf '%s' \"$1\" > '%1'\n%2"_s.arg(argumentFile, script)));
         DesktopUrlLauncher::setOpenCommand(program);
 
         std::optional<bool> answer;
@@ -193,12 +207,48 @@ private slots:
         }
         QCOMPARE(*answer, opened);
         QCOMPARE(console, QByteArray());
+        // Once it has answered, the opener is gone.
+        QTRY_VERIFY(openers().isEmpty());
         if (!script.isEmpty()) {
             QFile argument(argumentFile);
             QVERIFY(argument.open(QIODevice::ReadOnly));
             // One argument, encoded: nothing of it reaches a shell unquoted.
             QCOMPARE(argument.readAll(), QByteArray("https://x.example/a%20b?q='1'"));
         }
+    }
+
+    void openerStillRunningIsLetGo()
+    {
+#if !defined(Q_OS_UNIX) || defined(Q_OS_MACOS)
+        QSKIP("the toolkit opens links on this platform");
+#endif
+        // Neither a warning nor a kill when the owner lets go.
+        QTest::failOnWarning(QRegularExpression(u".*"_s));
+        QTemporaryDir dir;
+        const QString started = dir.filePath(u"started"_s);
+        const QString go = dir.filePath(u"go"_s);
+        const QString done = dir.filePath(u"done"_s);
+        // Runs on, as a browser started in the foreground would, until the
+        // test says go (or half a minute has passed).
+        QVERIFY(writeOpener(dir.filePath(u"opener"_s),
+                            u": > '%1'\ni=0\nwhile [ ! -e '%2' ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n"
+                            u": > '%3'"_s.arg(started, go, done)));
+        DesktopUrlLauncher::setOpenCommand(dir.filePath(u"opener"_s));
+
+        DesktopUrlLauncher launcher;
+        launcher.open(QUrl(u"https://x.example/"_s), [](bool) {});
+        // Owned by the application, which deletes it when it goes.
+        QCOMPARE(openers().size(), 1);
+        QPointer<QProcess> opener = openers().first();
+        QTRY_VERIFY(QFile::exists(started));
+        QCOMPARE(opener->state(), QProcess::Running);
+
+        // As the application going does: deleted at once, without waiting.
+        delete opener.data();
+        QVERIFY(openers().isEmpty());
+        // The run it let go of goes on.
+        QFile(go).open(QIODevice::WriteOnly);
+        QTRY_VERIFY(QFile::exists(done));
     }
 };
 
