@@ -5,6 +5,8 @@
 #include "interactive_lesson/readingorder.h"
 #include "interactive_lesson/viewertexts.h"
 
+#include <utility>
+
 namespace {
 
 QRectF pageRectOf(const auto &hotspot)
@@ -30,13 +32,7 @@ void HotspotLayer::setPage(const LessonPage &page)
 
 void HotspotLayer::rebuildTargets()
 {
-    for (HotspotTarget *target : m_readingOrder)
-        delete target;
-    m_navigations.clear();
-    m_sounds.clear();
-    m_readingOrder.clear();
-    m_tooltipTarget = nullptr;
-    m_hovered = nullptr;
+    retireTargets();
 
     // Stacking follows catalog order with sound hotspots above; z keeps it
     // while the children themselves stand in reading order for the Tab key.
@@ -84,6 +80,28 @@ void HotspotLayer::rebuildTargets()
     applyLabels();
     for (HotspotTarget *target : m_navigations)
         target->setVisible(m_showNavigation);
+}
+
+void HotspotLayer::retireTargets()
+{
+    // A tap on one of them may be what changed the page, its handler still
+    // on the stack: they leave the scene and the lists now and are deleted
+    // once back in the event loop. Out of the lists first, as taking an
+    // item out of the scene may move the focus and call back in here.
+    const std::vector<HotspotTarget *> old = std::exchange(m_readingOrder, {});
+    m_navigations.clear();
+    m_sounds.clear();
+    m_hovered = nullptr;
+    for (HotspotTarget *target : old) {
+        disconnect(target, nullptr, this, nullptr);
+        target->setObjectName(QString());
+        target->setParentItem(nullptr);
+        target->deleteLater();
+    }
+    if (m_tooltipTarget) {
+        m_tooltipTarget = nullptr;
+        emit tooltipTargetChanged();
+    }
 }
 
 void HotspotLayer::placeTargets()

@@ -102,6 +102,7 @@ signals:
 
 private:
     void rebuildTargets();
+    void retireTargets();
     void placeTargets();
     void applyAppearance();
     void applyLabels();

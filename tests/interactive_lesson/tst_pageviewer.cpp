@@ -7,6 +7,7 @@
 #include "viewerharness.h"
 
 #include <QAccessible>
+#include <QPointer>
 #include <QPointingDevice>
 #include <QSignalSpy>
 #include <QThreadPool>
@@ -111,6 +112,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
 
     void tapGoesToTheTopmostShape_data();
     void tapGoesToTheTopmostShape();
@@ -135,17 +137,29 @@ private slots:
     void pageImageDecodedForTheZoom();
     void hoverShowsTheTooltipOnSoundsOnly();
     void anotherPageForTheSameViewerStartsAfresh();
+    void tapThatChangesThePage_data();
+    void tapThatChangesThePage();
     void disposalMidPlaybackIsQuiet();
 
 private:
     TestBundle m_bundle;
     ViewerHarness m_viewer;
+    // Registered with the toolkit, which keeps no ownership; each window
+    // that saw it lists it, so it goes only after the last window.
+    std::unique_ptr<QPointingDevice> m_touch;
 };
 
 void TestPageViewer::initTestCase()
 {
     const QString problem = m_bundle.make();
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    m_touch.reset(QTest::createTouchDevice());
+}
+
+void TestPageViewer::cleanupTestCase()
+{
+    m_viewer.dispose();
+    m_touch.reset();
 }
 
 void TestPageViewer::init()
@@ -237,7 +251,7 @@ void TestPageViewer::overlappingLinksLaterWins()
 
 void TestPageViewer::pinchPlaysNothingAndTheNextTapPlays()
 {
-    QPointingDevice *touch = QTest::createTouchDevice();
+    QPointingDevice *touch = m_touch.get();
     const QPoint plain = m_viewer.onScreen({50, 40});
     const QPoint a = m_viewer.onScreen({200, 150}), b = m_viewer.onScreen({300, 150});
     QSignalSpy sounds(m_viewer.layer(), &HotspotLayer::soundTapped);
@@ -554,6 +568,57 @@ void TestPageViewer::anotherPageForTheSameViewerStartsAfresh()
     m_viewer.state()->pageTransform()->zoomBy(2);
     m_viewer.view()->setProperty("page", QVariant::fromValue(other));
     QCOMPARE(m_viewer.state()->pageTransform()->zoom(), 2.0);
+}
+
+void TestPageViewer::tapThatChangesThePage_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("pointer") << u"pointer"_s;
+    QTest::newRow("touch") << u"touch"_s;
+    QTest::newRow("keyboard") << u"keyboard"_s;
+    QTest::newRow("screen reader") << u"screen reader"_s;
+}
+
+void TestPageViewer::tapThatChangesThePage()
+{
+    QFETCH(QString, how);
+    LessonPage next = testPage();
+    next.id = u"p3"_s;
+    next.soundHotspots = {sound(u"next"_s, {20, 20, 60, 40})};
+    next.navigationHotspots.clear();
+    // As the lesson screen does: the link's page replaces this one at once,
+    // while the tap that asked for it is still being handled.
+    connect(m_viewer.state(), &InteractiveLessonViewState::navigate, m_viewer.view(), [&](const QString &pageId) {
+        if (pageId == next.id)
+            m_viewer.view()->setProperty("page", QVariant::fromValue(next));
+    });
+    // The link lies below the sounds of the top line in reading order, so
+    // they go before it does.
+    QPointer<HotspotTarget> link = m_viewer.layer()->navigationTarget(0);
+    const QPoint onLink = m_viewer.onScreen({200, 210});
+    if (how == u"pointer") {
+        QTest::mouseClick(m_viewer.window(), Qt::LeftButton, {}, onLink);
+    } else if (how == u"touch") {
+        QTest::touchEvent(m_viewer.window(), m_touch.get()).press(0, onLink);
+        QTest::touchEvent(m_viewer.window(), m_touch.get()).release(0, onLink);
+    } else if (how == u"keyboard") {
+        link->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(link->hasActiveFocus());
+        QTest::keyClick(m_viewer.window(), Qt::Key_Return);
+    } else {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(link);
+        QVERIFY(face && face->actionInterface());
+        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+    QCOMPARE(m_viewer.state()->page().id, u"p3"_s);
+    QCOMPARE(m_viewer.layer()->soundCount(), 1);
+    QCOMPARE(m_viewer.layer()->tooltipTarget(), nullptr);
+    // The old targets left the page at once, and are deleted once the tap
+    // is over.
+    QVERIFY(!m_viewer.child("hotspot-plain"));
+    QVERIFY(!m_viewer.child("navigation-hotspot-0"));
+    QTRY_VERIFY(!link);
+    QCOMPARE(m_viewer.tapResult({50, 40}), u"sound:next"_s);
 }
 
 void TestPageViewer::disposalMidPlaybackIsQuiet()
