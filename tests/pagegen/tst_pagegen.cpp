@@ -6,6 +6,7 @@
 #include "hotspot_path/hotspotpath.h"
 #include "pagegen/hitpathbuilder.h"
 #include "pagegen/pagedescription.h"
+#include "pagegen/pagegenerror.h"
 #include "pagegen/pagerender.h"
 #include "pagegen/pagelayout.h"
 #include "pagegen/pagewriter.h"
@@ -115,6 +116,8 @@ private slots:
     void nextPagePointsLeft();
     void cubicsBecomeCloseQuadratics_data();
     void cubicsBecomeCloseQuadratics();
+    void descriptionErrorsNameTheirPlace_data();
+    void descriptionErrorsNameTheirPlace();
 };
 
 void TestPageGen::joinedFormsAndMarks_data()
@@ -405,6 +408,34 @@ void TestPageGen::cubicsBecomeCloseQuadratics()
     const double slack = 0.005;
     QVERIFY2(farthest(onQuads, onCubic) <= tolerance + slack, qPrintable(QString::number(farthest(onQuads, onCubic))));
     QVERIFY2(farthest(onCubic, onQuads) <= tolerance + slack, qPrintable(QString::number(farthest(onCubic, onQuads))));
+}
+
+// Cases the page description fuzz target caught: every error leads the
+// author to its place.
+void TestPageGen::descriptionErrorsNameTheirPlace_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("message");
+
+    const QJsonArray oneLine = lines({QJsonArray{item(QStringLiteral("ب"))}});
+    QTest::newRow("width not whole") << description(naskh, oneLine, {{"width", 600.5}})
+                                     << QStringLiteral("\"width\": must be a whole number of page units");
+    QTest::newRow("height not whole") << description(naskh, oneLine, {{"height", 16.25}})
+                                      << QStringLiteral("\"height\": must be a whole number of page units");
+}
+
+void TestPageGen::descriptionErrorsNameTheirPlace()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, message);
+    failOnException([&] {
+        try {
+            readPageDescription(json, QDir::tempPath());
+            QFAIL("the description was read");
+        } catch (const PageGenError &error) {
+            QCOMPARE(error.message(), message);
+        }
+    });
 }
 
 QTEST_GUILESS_MAIN(TestPageGen)

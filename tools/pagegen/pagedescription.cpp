@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -234,9 +235,12 @@ PageDescription readPageDescription(const QByteArray &json, const QString &baseD
     d.title = readTitle(page);
     d.width = int(page.number(QStringLiteral("width"), std::nullopt, 16, 8192));
     d.height = int(page.number(QStringLiteral("height"), std::nullopt, 16, 8192));
-    if (d.width != page.value(QStringLiteral("width")).toDouble()
-        || d.height != page.value(QStringLiteral("height")).toDouble())
-        page.fail(QStringLiteral("the page size is in pixels of its image: whole numbers only"));
+    // Named by its member, as every other error of the page is.
+    for (const auto &[member, size] : {std::pair{QStringLiteral("width"), d.width},
+                                       std::pair{QStringLiteral("height"), d.height}}) {
+        if (size != page.value(member).toDouble())
+            page.fail(QStringLiteral("must be a whole number of page units"), member);
+    }
     d.background = page.colour(QStringLiteral("background"), QStringLiteral("#fffdf7"));
     d.ink = page.colour(QStringLiteral("ink"), QStringLiteral("#1c1b1a"));
     d.markColor = page.colour(QStringLiteral("markColor"), QStringLiteral("#177e79"));
