@@ -15,16 +15,23 @@ std::unique_ptr<LearningProgress> LearningProgress::load(const QString &settings
     // Only a text is a record; anything else the file may hold (a list
     // after a hand edit) leaves the defaults.
     const QVariant stored = preferences.value(recordKey);
+    bool damaged = false;
     if (stored.typeId() == QMetaType::QString)
-        record.applyJson(stored.toString().toUtf8());
-    return std::unique_ptr<LearningProgress>(new LearningProgress(preferences, std::move(record)));
+        damaged = !record.applyJson(stored.toString().toUtf8());
+    else if (stored.isValid())
+        damaged = true;
+    return std::unique_ptr<LearningProgress>(new LearningProgress(preferences, std::move(record), damaged));
 }
 
-LearningProgress::LearningProgress(const PreferencesStore &preferences, ProgressRecord record)
+LearningProgress::LearningProgress(const PreferencesStore &preferences, ProgressRecord record, bool recordDamaged)
     : m_record(std::move(record))
-    , m_storeWasDamaged(preferences.isDamaged())
-    , m_writer([path = preferences.path()](const QByteArray &json) {
-        return PreferencesStore::writeText(path, recordKey, QString::fromUtf8(json));
+    , m_storeWasDamaged(preferences.isDamaged() || recordDamaged)
+    // What did not load is kept in a copy before the first write replaces
+    // it, as a file that did not parse is.
+    , m_writer([path = preferences.path(), keepCopy = recordDamaged](const QByteArray &json) mutable {
+        const bool ok = PreferencesStore::writeText(path, recordKey, QString::fromUtf8(json), keepCopy);
+        keepCopy = keepCopy && !ok;
+        return ok;
     })
 {
     connect(&m_writer, &ProgressWriter::written, this, &LearningProgress::writeFinished);

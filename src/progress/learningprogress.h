@@ -34,15 +34,17 @@ public:
     static inline const QString recordKey = QStringLiteral("tarvela.learning.v1");
 
     // Loads from the user's preferences store. Throws PreferencesError only
-    // when the store cannot be opened; a damaged record loads as defaults.
+    // when the store cannot be opened; a damaged record loads what it can
+    // (see ProgressRecord::applyJson).
     static std::unique_ptr<LearningProgress> load();
     static std::unique_ptr<LearningProgress> load(const QString &settingsPath);
     static QString defaultSettingsPath() { return PreferencesStore::defaultPath(); }
 
     // Writes what is still queued, so nothing is lost at quit.
     ~LearningProgress() override;
-    // Whether the stored file did not parse whole; it is kept as a dated
-    // copy before the first write replaces it.
+    // Whether the stored file did not parse whole, or its record did not
+    // load whole; the file is kept as a dated copy before the first write
+    // replaces it.
     bool storeWasDamaged() const { return m_storeWasDamaged; }
 
     QString language() const { return m_record.language; }
@@ -83,7 +85,7 @@ signals:
     void writeFinished(bool ok);
 
 private:
-    LearningProgress(const PreferencesStore &preferences, ProgressRecord record);
+    LearningProgress(const PreferencesStore &preferences, ProgressRecord record, bool recordDamaged);
 
     // Emits the field's signal and changed(), then hands the record over.
     void save(void (LearningProgress::*fieldChanged)());

@@ -106,7 +106,7 @@ QVariant PreferencesStore::value(const QString &key) const
     return m_file.value(key.toUtf8());
 }
 
-bool PreferencesStore::writeText(const QString &path, const QString &key, const QString &text)
+bool PreferencesStore::writeText(const QString &path, const QString &key, const QString &text, bool keepCopy)
 {
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath()))
@@ -123,7 +123,7 @@ bool PreferencesStore::writeText(const QString &path, const QString &key, const 
         return false;
     const IniFile file = IniFile::parse(*bytes);
     // Never replace what could not be read without keeping it.
-    if (file.isDamaged() && !keepDamagedCopy(path))
+    if ((file.isDamaged() || (keepCopy && QFileInfo::exists(path))) && !keepDamagedCopy(path))
         return false;
 
     QSaveFile out(path);

@@ -33,10 +33,11 @@ public:
     bool isDamaged() const { return m_file.isDamaged(); }
 
     // Stores a text under a key: rereads the file under its lock, keeps a
-    // damaged file beside it as "<file>.damaged-<date>-<time>" first, then
+    // damaged file beside it as "<file>.damaged-<date>-<time>" first (also a
+    // sound one when keepCopy says so: its value did not load), then
     // replaces the file atomically and syncs it to disk. Blocks; safe on any
     // thread. Returns whether the store accepted the text.
-    static bool writeText(const QString &path, const QString &key, const QString &text);
+    static bool writeText(const QString &path, const QString &key, const QString &text, bool keepCopy = false);
 
 private:
     PreferencesStore(QString path, IniFile file) : m_path(std::move(path)), m_file(std::move(file)) {}

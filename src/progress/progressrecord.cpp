@@ -248,14 +248,14 @@ QByteArray ProgressRecord::toJson() const
     return json.take();
 }
 
-void ProgressRecord::applyJson(const QByteArray &utf8)
+bool ProgressRecord::applyJson(const QByteArray &utf8)
 {
     // The whole text is decoded before anything is applied, so a syntax error
     // anywhere leaves every field alone.
     const JsonReader::PaddedText text(utf8);
     const std::optional<StoredRecord> stored = RecordReader(text.view()).read();
     if (!stored)
-        return;
+        return false;
 
     if (stored->language && isLanguage(*stored->language))
         language = *stored->language;
@@ -268,20 +268,21 @@ void ProgressRecord::applyJson(const QByteArray &utf8)
         lastLessonId = stored->lastLessonId;
         break;
     case Shape::WrongType:
-        return;
+        return false;
     }
 
     for (const auto &[ids, set] : {std::pair{&stored->completed, &completed}, std::pair{&stored->favorites, &favorites}}) {
         if (ids->shape == Shape::WrongType)
-            return;
+            return false;
         for (const QString &id : ids->strings)
             set->insert(id);
     }
 
     if (stored->quizResults.shape == Shape::WrongType)
-        return;
+        return false;
     for (const auto &[pageId, score] : stored->quizResults.entries) {
         if (score && score->correct && score->total)
             quizResults.set(pageId, *score->correct, *score->total);
     }
+    return true;
 }

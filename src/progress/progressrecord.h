@@ -75,8 +75,9 @@ struct ProgressRecord
 
     // Applies a stored text leniently, step by step: a type error stops the
     // remaining steps and keeps those already applied; text that is not JSON
-    // changes nothing.
-    void applyJson(const QByteArray &utf8);
+    // changes nothing. Returns false in both cases, when some of the stored
+    // record did not load.
+    bool applyJson(const QByteArray &utf8);
 
     friend bool operator==(const ProgressRecord &, const ProgressRecord &) = default;
 };

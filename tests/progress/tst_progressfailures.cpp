@@ -89,10 +89,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        // Before the store starts any thread: they share the namespace only
-        // when started after it exists.
         if (const QString why = scratchmount::enterOwnNamespace(); !why.isEmpty())
-            qInfo("no mounts of our own (%s): the read-only and full-disk cases skip", qPrintable(why));
+            qInfo("no mounts of our own (%s): the full-disk cases skip", qPrintable(why));
     }
 
     void failingStore_data()
@@ -276,7 +274,69 @@ private slots:
             QCOMPARE(fileBytes(folder + u'/' + copies.first()), earlierBytes);
         }
     }
+
+    // A record that does not load whole (garbage, cut short, a member of the
+    // wrong type, not even a text) loads what it can; the file holding it is
+    // kept as a dated copy before the first write replaces it, once.
+    void damagedRecordIsKept_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QByteArray>("loaded");
+        QTest::addColumn<bool>("damaged");
+
+        // Settings lines as QSettings writes them: the record's quotes escaped.
+        const auto entry = [](const char *json) {
+            return "tarvela.learning.v1=\"" + QByteArray(json).replace('"', "\\\"") + '"';
+        };
+        const QByteArray nothing = R"({"language":"ar","lastLessonId":null,"completed":[],"favorites":[],"quizResults":{}})";
+        QTest::newRow("garbage") << QByteArray("tarvela.learning.v1=\\x1\\xff}{not json") << nothing << true;
+        const QByteArray whole = entry(R"({"language":"fr","completed":["a","b"],"favorites":["c"]})");
+        QTest::newRow("cut short") << whole.left(whole.indexOf("favorites")) << nothing << true;
+        QTest::newRow("wrong type stops the rest")
+            << entry(R"({"language":"fr","completed":"a","favorites":["c"]})")
+            << QByteArray(R"({"language":"fr","lastLessonId":null,"completed":[],"favorites":[],"quizResults":{}})") << true;
+        QTest::newRow("not a text") << QByteArray("tarvela.learning.v1=a, b") << nothing << true;
+        QTest::newRow("unknown language, whole otherwise")
+            << entry(R"({"language":"de","favorites":["c"]})")
+            << QByteArray(R"({"language":"ar","lastLessonId":null,"completed":[],"favorites":["c"],"quizResults":{}})") << false;
+    }
+
+    void damagedRecordIsKept()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QByteArray, loaded);
+        QFETCH(bool, damaged);
+        const QString folder = m_dir.filePath(QStringLiteral("case%1").arg(++m_cases));
+        const QString path = folder + QStringLiteral("/Tarvela.ini");
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray earlierBytes = "[General]\n" + line + "\n";
+        QVERIFY(writeBytes(path, earlierBytes));
+
+        const auto progress = LearningProgress::load(path);
+        QCOMPARE(progress->record(), loaded);
+        QCOMPARE(progress->storeWasDamaged(), damaged);
+        QSignalSpy writes(progress.get(), &LearningProgress::writeFinished);
+        for (const QString &lesson : {QStringLiteral("x"), QStringLiteral("y")}) {
+            progress->toggleFavorite(lesson);
+            QVERIFY(writes.wait());
+            QCOMPARE(writes.takeFirst().first().toBool(), true);
+        }
+        QCOMPARE(storedRecord(path), progress->record());
+        const QStringList copies = QDir(folder).entryList({QStringLiteral("Tarvela.ini.damaged-*")}, QDir::Files);
+        QCOMPARE(copies.size(), damaged ? 1 : 0);
+        if (damaged)
+            QCOMPARE(fileBytes(folder + u'/' + copies.first()), earlierBytes);
+    }
 };
 
-QTEST_GUILESS_MAIN(TestProgressFailures)
+int main(int argc, char *argv[])
+{
+    // A new user namespace takes a process of one thread: enter it before
+    // QtTest starts its watchdog, and before the store starts a writer.
+    scratchmount::enterOwnNamespace();
+    QCoreApplication app(argc, argv);
+    TestProgressFailures test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_progressfailures.moc"
