@@ -1,8 +1,9 @@
 // A learner killed with SIGKILL at random moments, hundreds of times, while
 // the real store and its writer thread keep changing and writing the record.
 // After every kill the record must load whole and be a state the learner
-// really had. The moments come from one seed, printed first; set
-// TARVELA_KILL_SEED to replay a failure.
+// really had. The changes and the moments of the kills come from one seed,
+// printed first; set TARVELA_KILL_SEED to replay a failure (the scheduler's
+// timing aside).
 #include "progress/learningprogress.h"
 #include "progress/preferencesstore.h"
 
@@ -34,10 +35,13 @@ constexpr quint32 longLifeUs = 200000;
 
 // On a tmpfs when there is one: there a write is not mostly a wait for the
 // disk, so the kills spread over all its steps, and the rounds are short.
+// TARVELA_KILL_FOLDER names another place (a disk) to run on.
 QString scratchTemplate()
 {
     const QFileInfo shm(QStringLiteral("/dev/shm"));
-    const QString folder = shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+    QString folder = qEnvironmentVariable("TARVELA_KILL_FOLDER");
+    if (folder.isEmpty())
+        folder = shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
     return folder + QStringLiteral("/tst_progresskill-XXXXXX");
 }
 
@@ -100,8 +104,8 @@ std::optional<QByteArray> loadRecord(const QString &path, QString &problem)
         QJsonParseError error;
         if (!QJsonDocument::fromJson(text, &error).isObject())
             problem = QStringLiteral("the record is not a JSON object: ") + error.errorString();
-        else if (const QByteArray loaded = LearningProgress::load(path)->record(); loaded != text)
-            problem = QStringLiteral("the store loads %1").arg(QString::fromUtf8(loaded));
+        else if (const auto loaded = LearningProgress::load(path); loaded->record() != text || loaded->storeWasDamaged())
+            problem = QStringLiteral("the store loads %1").arg(QString::fromUtf8(loaded->record()));
         return text;
     } catch (const PreferencesError &error) {
         problem = QString::fromUtf8(error.what());
@@ -200,9 +204,9 @@ private slots:
               qPrintable(left.join(u' ')));
         // A damaged copy would mean some run found a torn settings file.
         QVERIFY2(left.filter(QStringLiteral(".damaged-")).isEmpty(), qPrintable(left.join(u' ')));
-        // The kills landed while the learner was changing and writing: most
-        // rounds stored something, and many were cut off with changes still
-        // on their way to the disk.
+        // The kills landed while the learners were changing and writing: a
+        // fair share of rounds stored something, and a fair share were cut
+        // off with changes still on their way to the disk.
         QVERIFY2(advanced > kills / 10, qPrintable(QString::number(advanced)));
         QVERIFY2(pendingAtKill > kills / 10, qPrintable(QString::number(pendingAtKill)));
     }
