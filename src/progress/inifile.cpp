@@ -33,8 +33,10 @@ int hexValue(char c)
 // The next logical line, split as QSettings splits them: leading blanks and
 // comment lines (';' first) skipped, quoted text and escaped line breaks
 // kept inside the line, an unquoted ';' ending it. equals is the first
-// unquoted '='. False at the end of the data.
-bool nextLine(QByteArrayView data, qsizetype &pos, qsizetype &start, qsizetype &length, qsizetype &equals)
+// unquoted '='; open tells that a quote was still open at the end of the
+// data. False at the end of the data.
+bool nextLine(QByteArrayView data, qsizetype &pos, qsizetype &start, qsizetype &length, qsizetype &equals,
+              bool &open)
 {
     const qsizetype size = data.size();
     bool inQuotes = false;
@@ -83,6 +85,7 @@ bool nextLine(QByteArrayView data, qsizetype &pos, qsizetype &start, qsizetype &
     }
     pos = i;
     length = i - start;
+    open = inQuotes;
     return length > 0;
 }
 
@@ -211,7 +214,8 @@ IniFile IniFile::parse(QByteArrayView bytes)
     file.m_sections.append(Section{});
     qsizetype current = 0;
     qsizetype pos = 0, start = 0, length = 0, equals = -1;
-    while (nextLine(bytes, pos, start, length, equals)) {
+    bool open = false;
+    while (nextLine(bytes, pos, start, length, equals, open)) {
         const QByteArrayView line = bytes.sliced(start, length);
         if (line.startsWith('[')) {
             const qsizetype close = line.indexOf(']');
@@ -223,7 +227,11 @@ IniFile IniFile::parse(QByteArrayView bytes)
             if (name.compare("general", Qt::CaseInsensitive) == 0) {
                 current = 0;
             } else {
-                file.m_sections.append(Section{"[" + name.toByteArray() + "]", {}});
+                // A whole header keeps its bytes: what follows its ']' may
+                // close a quote that its name opens, and the line must split
+                // the same way when written back.
+                const QByteArray header = close < 0 ? "[" + name.toByteArray() + "]" : line.toByteArray();
+                file.m_sections.append(Section{header, {}});
                 current = file.m_sections.size() - 1;
             }
             continue;
@@ -236,6 +244,7 @@ IniFile IniFile::parse(QByteArrayView bytes)
         entry.key = bytes.sliced(start, equals - start).trimmed().toByteArray();
         entry.line = line.toByteArray();
         entry.valueStart = equals + 1 - start;
+        entry.open = open;
         file.m_sections[current].entries.append(std::move(entry));
     }
     return file;
@@ -321,6 +330,12 @@ QByteArray IniFile::withText(QByteArrayView key, const QString &text) const
     out += '=';
     out += escapedText(text);
     out += lineBreak;
+    // An entry whose quote runs to the end of the file must stay last, or
+    // it takes in the sections written after it; no line break follows it,
+    // which would join its text.
+    const Entry *openEntry = nullptr;
+    bool openInGeneral = false;
+    bool sectionsWritten = false;
     for (qsizetype s = 0; s < m_sections.size(); ++s) {
         const Section &section = m_sections[s];
         if (s > 0) {
@@ -329,13 +344,27 @@ QByteArray IniFile::withText(QByteArrayView key, const QString &text) const
             out += lineBreak;
             out += section.header;
             out += lineBreak;
+            sectionsWritten = true;
         }
         for (const Entry &entry : section.entries) {
             if (s == 0 && entry.key == key)
                 continue;
+            if (entry.open) {
+                openEntry = &entry;
+                openInGeneral = s == 0;
+                continue;
+            }
             out += entry.line;
             out += lineBreak;
         }
+    }
+    if (openEntry) {
+        if (openInGeneral && sectionsWritten) {
+            out += lineBreak;
+            out += "[General]";
+            out += lineBreak;
+        }
+        out += openEntry->line;
     }
     return out;
 }

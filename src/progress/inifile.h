@@ -41,10 +41,11 @@ private:
         QByteArray line; // the whole entry as written, line breaks inside kept
         QByteArrayView value() const { return QByteArrayView(line).sliced(valueStart); }
         qsizetype valueStart = 0;
+        bool open = false; // a quote still open at the end of the file
     };
     struct Section
     {
-        QByteArray header; // "[name]" as written; empty for General
+        QByteArray header; // the header line as written; empty for General
         QList<Entry> entries;
     };
 

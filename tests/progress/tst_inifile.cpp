@@ -142,6 +142,34 @@ private slots:
         QCOMPARE(after.value(key), QVariant(text));
     }
 
+    // Files like the one the preferences fuzz target found: once our text
+    // is written in, the file reads whole, gives the text back, and writing
+    // it again changes nothing, so no entry takes in the lines after it.
+    void rewriteKeepsTheFileWhole_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        // The quote the name opens closes after the ']'.
+        QTest::newRow("header name opens a quote") << QByteArray("[a\"b]c\"\nx=1\n[General]\ny=2\n");
+        QTest::newRow("fuzzed header name")
+            << QByteArray("[\000zn\\\\x\"]ty=\\\000\000\000\000x\"\nty=\\\n\r\\ex\"\n\307\\", 33);
+        QTest::newRow("open quote at the end, in General")
+            << QByteArray("[Other]\nk=\"v\"\n[General]\nb=\"x");
+        QTest::newRow("open quote at the end, in a section") << QByteArray("[General]\na=1\n[Other]\nk=\"v");
+        QTest::newRow("open quote at the end, General only") << QByteArray("b=\"x, y");
+    }
+
+    void rewriteKeepsTheFileWhole()
+    {
+        QFETCH(QByteArray, file);
+        const QString text = QStringLiteral("{\"language\":\"fr\"}");
+        const QByteArray written = IniFile::parse(file).withText(key, text);
+        const IniFile reread = IniFile::parse(written);
+        QVERIFY2(!reread.isDamaged(), written.constData());
+        QCOMPARE(reread.value(key), QVariant(text));
+        QCOMPARE(reread.withText(key, text), written);
+        QCOMPARE(QSettings(writeFile(written), QSettings::IniFormat).value(QString::fromUtf8(key)), QVariant(text));
+    }
+
     // The common file is exactly what QSettings itself writes.
     void sameBytesAsQSettings()
     {
