@@ -3,4 +3,4 @@
 tarvela_add_bench(video_open
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/video_open.cpp
     LIBS tarvela_lesson_video tarvela_lesson_videoplugin tarvela_catalogplugin tarvela_themeplugin
-         tarvela_widgetsplugin tarvela_stringsplugin tarvela_media PkgConfig::MPV Qt6::Quick Qt6::Test)
+         tarvela_widgetsplugin tarvela_stringsplugin tarvela_media Qt6::Quick Qt6::Test)

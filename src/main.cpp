@@ -7,19 +7,14 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 
-#include <cstdio>
-
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Tarvela"));
     QGuiApplication::setApplicationName(QStringLiteral("Tarvela"));
 
-    const QString mediaError = MediaEngine::initialize();
-    if (!mediaError.isEmpty()) {
-        std::fprintf(stderr, "Tarvela cannot start its media engine: %s\n", qPrintable(mediaError));
-        return 1;
-    }
+    // Started first: libmpv loads on a worker thread while the rest starts.
+    MediaEngine::start();
 
     QCommandLineParser options;
     options.addHelpOption();

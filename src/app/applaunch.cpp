@@ -1,13 +1,20 @@
 #include "app/applaunch.h"
 
 #include "app/appfonts.h"
+#include "app/startup/firstframetrace.h"
 #include "catalog/assetbundle.h"
 #include "catalog/qmlassets.h"
+#include "media/mediaengine.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+
+#include <cstdio>
 
 namespace AppLaunch {
 
@@ -26,12 +33,50 @@ void prepare(const QString &bundleRoot)
     QQuickStyle::setStyle(QStringLiteral("Material"));
 }
 
+namespace {
+
+void showWhenMediaReady(QWindow *window, const QFuture<QString> &mediaCheck)
+{
+    const auto decide = [window = QPointer<QWindow>(window)](const QString &problem) {
+        if (!problem.isEmpty()) {
+            std::fprintf(stderr, "Tarvela cannot start its media engine: %s\n", qPrintable(problem));
+            // Queued: the event loop may not be running yet.
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(1); },
+                                      Qt::QueuedConnection);
+            return;
+        }
+        if (window)
+            window->setVisible(true);
+    };
+    if (mediaCheck.isFinished())
+        return decide(mediaCheck.result());
+    auto *watcher = new QFutureWatcher<QString>(window);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, window, [watcher, decide] {
+        watcher->deleteLater();
+        decide(watcher->result());
+    });
+    watcher->setFuture(mediaCheck);
+}
+
+} // namespace
+
 bool loadMainWindow(QQmlApplicationEngine &engine, const QString &bundleRoot)
 {
+    // Loading libmpv overlaps with building the first screen; the window
+    // shows only once the media engine is known to work.
+    const QFuture<QString> mediaCheck = MediaEngine::start();
     QmlAssets::provide(engine, std::make_shared<AssetBundle>(bundleRoot));
     engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.setInitialProperties({{QStringLiteral("visible"), false}});
     engine.load(QUrl(QStringLiteral("qrc:/Tarvela/App/Main.qml")));
-    return !engine.rootObjects().isEmpty();
+    if (engine.rootObjects().isEmpty())
+        return false;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (!window)
+        return false;
+    FirstFrameTrace::watch(window);
+    showWhenMediaReady(window, mediaCheck);
+    return true;
 }
 
 } // namespace AppLaunch

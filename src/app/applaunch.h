@@ -9,7 +9,9 @@ class QQmlApplicationEngine;
 namespace AppLaunch {
 // Fonts, style and scene graph; after the application object exists.
 void prepare(const QString &bundleRoot);
-// Gives the engine the bundle at bundleRoot and loads the window; false
-// when it could not be created.
+// Gives the engine the bundle at bundleRoot and loads the window, which
+// shows once the media engine has started; when it cannot start, the
+// reason goes to stderr and the event loop ends with 1 before anything is
+// shown. False when the window could not be created.
 bool loadMainWindow(QQmlApplicationEngine &engine, const QString &bundleRoot);
 } // namespace AppLaunch

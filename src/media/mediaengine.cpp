@@ -1,7 +1,10 @@
 #include "media/mediaengine.h"
 
 #include "media/mpvcore.h"
+#include "media/mpvlibrary.h"
+#include "threads/ownedthreadpool.h"
 
+#include <QPromise>
 #include <QtGlobal>
 
 #ifdef Q_OS_LINUX
@@ -11,6 +14,8 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 
 namespace MediaEngine {
 
@@ -25,30 +30,56 @@ void ignoreAlsaError(const char *, int, const char *, int, const char *, ...) {}
 // FFmpeg's messages go to the oldest mpv core still alive, and to stderr
 // when the core that took them is destroyed while others run. This one lives
 // for the whole run and takes them all (into mpv's log, which is off).
-mpv_handle *logOwner = nullptr;
+QString makeLogOwner()
+{
+    if (QString problem = MpvLibrary::load(); !problem.isEmpty())
+        return problem;
+    QString problem;
+    if (!MpvCore::createNow(nullptr, {{"vo", "null"}, {"ao", "null"}}, &problem))
+        return problem;
+    return {};
+}
+
+OwnedThreadPool &checkThread()
+{
+    static OwnedThreadPool pool(1);
+    return pool;
+}
 
 } // namespace
 
-QString initialize()
+QFuture<QString> start()
 {
     // libmpv refuses to run under a numeric locale other than "C"; the
     // application object has just set the user's.
     std::setlocale(LC_NUMERIC, "C");
-    if (logOwner)
-        return {};
+    static std::once_flag started;
+    static QFuture<QString> outcome;
+    std::call_once(started, [] {
 #ifdef Q_OS_LINUX
-    snd_lib_error_set_handler(ignoreAlsaError);
-    // PipeWire's client library logs to stderr (no configuration, no
-    // server); a level the user set keeps its effect.
-    setenv("PIPEWIRE_DEBUG", "0", 0);
+        snd_lib_error_set_handler(ignoreAlsaError);
+        // PipeWire's client library logs to stderr (no configuration, no
+        // server); a level the user set keeps its effect.
+        setenv("PIPEWIRE_DEBUG", "0", 0);
 #endif
-    QString problem;
-    mpv_handle *core = MpvCore::createNow(nullptr, {{"vo", "null"}, {"ao", "null"}}, &problem);
-    if (!core)
-        return problem;
-    // Never destroyed: see logOwner.
-    logOwner = core;
-    return {};
+        auto promise = std::make_shared<QPromise<QString>>();
+        outcome = promise->future();
+        promise->start();
+        // Loading libmpv and its codecs takes a while: the window is built
+        // meanwhile.
+        checkThread().start([promise] {
+            promise->addResult(makeLogOwner());
+            promise->finish();
+        });
+    });
+    return outcome;
+}
+
+QString initialize()
+{
+    QFuture<QString> outcome = start();
+    outcome.waitForFinished();
+    return outcome.result();
 }
 
 } // namespace MediaEngine

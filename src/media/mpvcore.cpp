@@ -2,8 +2,9 @@
 
 #include "media/assetstream.h"
 
+#include "threads/ownedthreadpool.h"
+
 #include <QCoreApplication>
-#include <QThreadPool>
 #include <QtGlobal>
 
 #include <mpv/client.h>
@@ -13,10 +14,11 @@
 namespace {
 
 // Creates and destroys cores away from their owners' thread: both wait for
-// mpv's own threads. Joined at exit, so no core outlives the run.
-QThreadPool &workers()
+// mpv's own threads. Joined when the application object goes, so no core
+// outlives it.
+OwnedThreadPool &workers()
 {
-    static QThreadPool pool;
+    static OwnedThreadPool pool;
     return pool;
 }
 

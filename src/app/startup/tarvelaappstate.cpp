@@ -7,11 +7,11 @@
 #include "progress/learningprogress.h"
 #include "json/jsonerror.h"
 #include "app/startup/startuplog.h"
+#include "threads/ownedthreadpool.h"
 
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QPromise>
-#include <QThreadPool>
 
 #include <exception>
 #include <optional>
@@ -65,14 +65,9 @@ struct CatalogOutcome
 // parse stops and frees what it built before the next begins, and the next
 // reuses the same heap (each thread allocates from an arena of its own), so
 // quick retries never pile up in memory.
-QThreadPool &catalogThread()
+OwnedThreadPool &catalogThread()
 {
-    static QThreadPool pool;
-    static const bool oneThread = [] {
-        pool.setMaxThreadCount(1);
-        return true;
-    }();
-    Q_UNUSED(oneThread);
+    static OwnedThreadPool pool(1);
     return pool;
 }
 
