@@ -241,7 +241,7 @@ private slots:
         QCOMPARE(openers().size(), 1);
         QPointer<QProcess> opener = openers().first();
         QTRY_VERIFY(QFile::exists(started));
-        QCOMPARE(opener->state(), QProcess::Running);
+        QTRY_COMPARE(opener->state(), QProcess::Running);
 
         // As the application going does: deleted at once, without waiting.
         delete opener.data();
