@@ -1,8 +1,10 @@
 // How long a lesson video takes to show its first frame, from the view's
 // creation to the frame on screen, beside what mpv alone needs to open the
 // same file without showing it (core creation to the first decoded frame).
-// Files of 640x360 and 1280x720 are made by ffmpeg. Then the CPU share of
-// the whole process while the 720p video plays for 10 s.
+// At 720p also beside mpv's own window (vo=gpu) on the same display, from
+// the start of its load to its first frame presented. Files of 640x360 and
+// 1280x720 are made by ffmpeg. Then the CPU share of the whole process
+// while the 720p video plays for 10 s.
 //
 //   QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" bench_video_open
 
@@ -32,6 +34,7 @@
 #include <mpv/client.h>
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -88,6 +91,70 @@ double mpvOpenMs(const AssetBundle &bundle, const QString &asset)
                 break;
         }
     }
+    MpvCore::destroyNow(core);
+    return elapsed;
+}
+
+// mpv showing the file in a window of its own (vo=gpu, the same display
+// and size as the view), from the start of loadfile until the first frame
+// is on screen; -1 on failure. After a load mpv hands the first frame to
+// its video output and waits until the output has presented it (drawn and
+// swapped the buffers) before it announces MPV_EVENT_PLAYBACK_RESTART, so
+// that event is the picture shown. video-latency-hacks would skip the
+// wait: it is set off. The core's creation is not timed; its window is
+// made during the load, which is.
+double mpvGpuFirstFrameMs(const AssetBundle &bundle, const QString &asset)
+{
+    QString problem;
+    mpv_handle *core = MpvCore::createNow(&bundle,
+                                          {{"vo", "gpu"},
+                                           {"hwdec", "no"},
+                                           {"pause", "yes"},
+                                           {"keep-open", "yes"},
+                                           {"video-latency-hacks", "no"},
+                                           // The display's own OpenGL, as the view's: mpv
+                                           // refuses a software rasteriser (llvmpipe) unless told.
+                                           {"gpu-context", "x11egl"},
+                                           {"gpu-sw", "yes"},
+                                           {"autofit", "760x760"}},
+                                          &problem);
+    if (!core) {
+        std::fprintf(stderr, "mpv with vo=gpu: %s\n", qPrintable(problem));
+        return -1;
+    }
+    const QByteArray uri = AssetStream::uri(asset).toUtf8();
+    const char *command[] = {"loadfile", uri.constData(), nullptr};
+    const qint64 start = nowNs();
+    double elapsed = -1;
+    bool reconfigured = false;
+    if (mpv_command(core, command) >= 0) {
+        for (;;) {
+            const mpv_event *event = mpv_wait_event(core, kTimeoutMs / 1000.0);
+            if (event->event_id == MPV_EVENT_VIDEO_RECONFIG)
+                reconfigured = true;
+            if (event->event_id == MPV_EVENT_PLAYBACK_RESTART) {
+                elapsed = (nowNs() - start) / 1e6;
+                break;
+            }
+            if (event->event_id == MPV_EVENT_END_FILE) {
+                const auto *end = static_cast<const mpv_event_end_file *>(event->data);
+                std::fprintf(stderr, "mpv with vo=gpu ended the file: %s\n", mpv_error_string(end->error));
+                break;
+            }
+            if (event->event_id == MPV_EVENT_NONE) {
+                std::fprintf(stderr, "mpv with vo=gpu showed nothing in %d s\n", kTimeoutMs / 1000);
+                break;
+            }
+        }
+    }
+    // The figure stands only for a picture drawn by the gpu output.
+    char *output = nullptr;
+    mpv_get_property(core, "current-vo", MPV_FORMAT_STRING, &output);
+    if (elapsed >= 0 && (!reconfigured || !output || std::strcmp(output, "gpu") != 0)) {
+        std::fprintf(stderr, "mpv showed no picture through vo=gpu (current-vo: %s)\n", output ? output : "none");
+        elapsed = -1;
+    }
+    mpv_free(output);
     MpvCore::destroyNow(core);
     return elapsed;
 }
@@ -185,7 +252,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    std::vector<double> view[2], alone[2];
+    std::vector<double> view[2], alone[2], gpu;
     // Side by side, alternating, after one warm-up of each.
     for (int run = -1; run < kRuns; ++run) {
         for (int file = 0; file < 2; ++file) {
@@ -193,16 +260,24 @@ int main(int argc, char **argv)
             const double viewMs = viewFirstFrameMs(window, component, asset);
             QTest::qWait(200);
             const double aloneMs = mpvOpenMs(*bundle, asset);
-            if (viewMs < 0 || aloneMs < 0) {
-                std::fprintf(stderr, "%s did not open\n", qPrintable(asset));
+            // mpv's own window at 720p only.
+            const double gpuMs = file == 1 ? mpvGpuFirstFrameMs(*bundle, asset) : 0;
+            if (viewMs < 0 || aloneMs < 0 || gpuMs < 0) {
+                std::fprintf(stderr, "%s did not open (view %.1f, mpv alone %.1f, mpv's gpu window %.1f ms)\n",
+                             qPrintable(asset), viewMs, aloneMs, gpuMs);
                 return 1;
             }
             if (run >= 0) {
                 view[file].push_back(viewMs);
                 alone[file].push_back(aloneMs);
+                if (file == 1)
+                    gpu.push_back(gpuMs);
             }
-            std::fprintf(stderr, "run %d %s: view %.1f ms, mpv alone %.1f ms\n", run, qPrintable(files[file].first),
+            std::fprintf(stderr, "run %d %s: view %.1f ms, mpv alone %.1f ms", run, qPrintable(files[file].first),
                          viewMs, aloneMs);
+            if (file == 1)
+                std::fprintf(stderr, ", mpv's gpu window %.1f ms", gpuMs);
+            std::fprintf(stderr, "\n");
         }
     }
 
@@ -223,6 +298,8 @@ int main(int argc, char **argv)
     std::printf("RESULT mpv_open_ms_360 %.1f ms\n", median(alone[0]));
     std::printf("RESULT mpv_open_ms_720 %.1f ms\n", median(alone[1]));
     std::printf("RESULT ratio_720 %.2f x\n", median(view[1]) / median(alone[1]));
+    std::printf("RESULT mpv_gpu_first_frame_ms_720 %.1f ms\n", median(gpu));
+    std::printf("RESULT ratio_720_gpu %.2f x\n", median(view[1]) / median(gpu));
     std::printf("RESULT cpu_percent_720 %.0f %%\n", cpuPercent);
     return 0;
 }
