@@ -80,6 +80,7 @@ Start measure(const QString &program, const QStringList &arguments, const QStrin
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), scratch + QStringLiteral("/cache"));
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setReadChannel(QProcess::StandardError);
     const qint64 started = Bench::nowNs();
     process.start(program, arguments);
     Start result;

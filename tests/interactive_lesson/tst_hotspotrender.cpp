@@ -1,3 +1,4 @@
+#include "gldriverpin.h"
 #include "interactive_lesson/hotspottarget.h"
 #include "outlines.h"
 
@@ -183,6 +184,8 @@ private slots:
         for (const QPoint point : {QPoint(0, 0), QPoint(50, 50), QPoint(99, 99)})
             QCOMPARE(shot.pixelColor(point), QColor(Qt::white));
     }
+
+    void cleanupTestCase() { keepGlDriversLoaded(); }
 };
 
 QTEST_MAIN(TestHotspotRender)

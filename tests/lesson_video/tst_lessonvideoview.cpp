@@ -4,6 +4,7 @@
 #include "lesson_video/mpvvideoplayer.h"
 #include "catalog/qmlassets.h"
 #include "videobundle.h"
+#include "gldriverpin.h"
 #include "lesson_video/videosurface.h"
 
 #include <QFile>
@@ -562,7 +563,9 @@ int main(int argc, char **argv)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication application(argc, argv);
     TestLessonVideoView test;
-    return QTest::qExec(&test, argc, argv);
+    const int failures = QTest::qExec(&test, argc, argv);
+    keepGlDriversLoaded();
+    return failures;
 }
 
 #include "tst_lessonvideoview.moc"
