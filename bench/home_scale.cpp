@@ -12,6 +12,7 @@
 #include "app/applaunch.h"
 #include "catalog/assetbundle.h"
 #include "benchsupport.h"
+#include "windowitems.h"
 #include "catalog/catalog.h"
 #include "home_scale_curricula.h"
 #include "media/mediaengine.h"
@@ -205,26 +206,11 @@ class HomeDriver
 public:
     HomeDriver(QQuickWindow *window, FrameProbe &probe) : m_window(window), m_probe(probe) {}
 
-    // Popups and menus live in the overlay, beside the content item.
-    QQuickItem *top() const
-    {
-        QQuickItem *item = m_window->contentItem();
-        while (item->parentItem())
-            item = item->parentItem();
-        return item;
-    }
+    QQuickItem *top() const { return Bench::topItem(m_window); }
 
     QList<QQuickItem *> findAll(const std::function<bool(const QString &)> &matches) const
     {
-        QList<QQuickItem *> out;
-        const std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
-            if (matches(item->objectName()))
-                out.append(item);
-            for (QQuickItem *child : item->childItems())
-                walk(child);
-        };
-        walk(top());
-        return out;
+        return Bench::findItems(m_window, matches);
     }
 
     QQuickItem *findVisible(const QString &name) const

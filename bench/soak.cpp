@@ -12,6 +12,7 @@
 #include "app/applaunch.h"
 #include "app/qmlplugins.h"
 #include "media/mpvcore.h"
+#include "windowitems.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -234,25 +235,11 @@ public:
         return false;
     }
 
-    QQuickItem *top() const
-    {
-        QQuickItem *item = m_window->contentItem();
-        while (item->parentItem())
-            item = item->parentItem();
-        return item;
-    }
+    QQuickItem *top() const { return Bench::topItem(m_window); }
 
     QList<QQuickItem *> findAll(const std::function<bool(const QString &)> &matches) const
     {
-        QList<QQuickItem *> out;
-        const std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
-            if (matches(item->objectName()))
-                out.append(item);
-            for (QQuickItem *child : item->childItems())
-                walk(child);
-        };
-        walk(top());
-        return out;
+        return Bench::findItems(m_window, matches);
     }
 
     QQuickItem *findVisible(const QString &name) const
