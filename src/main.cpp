@@ -1,20 +1,24 @@
 #include "app/applaunch.h"
+#include "app/qmlplugins.h"
+#include "app/startup/singleinstance.h"
+#include "app/startup/windowmemory.h"
 #include "catalog/assetbundle.h"
 #include "media/mediaengine.h"
-#include "app/qmlplugins.h"
+#include "progress/preferencesstore.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Tarvela"));
     QGuiApplication::setApplicationName(QStringLiteral("Tarvela"));
-
-    // Started first: libmpv loads on a worker thread while the rest starts.
-    MediaEngine::start();
+    // Ties the window to its menu entry (icon, name, the dock's grouping).
+    QGuiApplication::setDesktopFileName(QStringLiteral(TARVELA_APP_ID));
 
     QCommandLineParser options;
     options.addHelpOption();
@@ -25,10 +29,27 @@ int main(int argc, char *argv[])
     options.addOption(bundleOption);
     options.process(app);
 
+    // One window per learner's record: a second start brings the first
+    // window forward and leaves before loading anything.
+    const QString recordPath = PreferencesStore::defaultPath();
+    SingleInstance instance(recordPath);
+    switch (instance.claim()) {
+    case SingleInstance::Claim::First:
+        break;
+    case SingleInstance::Claim::HandedOver:
+        return 0;
+    case SingleInstance::Claim::Unreachable:
+        std::fprintf(stderr, "Tarvela is already running but does not answer; close it and start again.\n");
+        return 1;
+    }
+
+    // Started early: libmpv loads on a worker thread while the rest starts.
+    MediaEngine::start();
+
     const QString bundleRoot = options.isSet(bundleOption) ? options.value(bundleOption) : AssetBundle::defaultRoot();
     AppLaunch::prepare(bundleRoot);
     QQmlApplicationEngine engine;
-    if (!AppLaunch::loadMainWindow(engine, bundleRoot))
+    if (!AppLaunch::loadMainWindow(engine, bundleRoot, {WindowMemory::defaultPath(recordPath), &instance}))
         return 1;
     return app.exec();
 }

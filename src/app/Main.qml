@@ -21,7 +21,7 @@ ApplicationWindow {
     width: 1280
     height: 800
     minimumWidth: 360
-    minimumHeight: 480
+    minimumHeight: 560
     visible: true
     color: Theme.scaffoldBackground
     locale: Qt.locale(language)

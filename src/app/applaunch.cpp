@@ -2,6 +2,8 @@
 
 #include "app/appfonts.h"
 #include "app/startup/firstframetrace.h"
+#include "app/startup/singleinstance.h"
+#include "app/startup/windowmemory.h"
 #include "catalog/assetbundle.h"
 #include "catalog/qmlassets.h"
 #include "media/mediaengine.h"
@@ -35,9 +37,9 @@ void prepare(const QString &bundleRoot)
 
 namespace {
 
-void showWhenMediaReady(QWindow *window, const QFuture<QString> &mediaCheck)
+void showWhenMediaReady(QWindow *window, WindowMemory *memory, const QFuture<QString> &mediaCheck)
 {
-    const auto decide = [window = QPointer<QWindow>(window)](const QString &problem) {
+    const auto decide = [window = QPointer<QWindow>(window), memory = QPointer<WindowMemory>(memory)](const QString &problem) {
         if (!problem.isEmpty()) {
             std::fprintf(stderr, "Tarvela cannot start its media engine: %s\n", qPrintable(problem));
             // Queued: the event loop may not be running yet.
@@ -45,7 +47,9 @@ void showWhenMediaReady(QWindow *window, const QFuture<QString> &mediaCheck)
                                       Qt::QueuedConnection);
             return;
         }
-        if (window)
+        if (memory)
+            memory->show();
+        else if (window)
             window->setVisible(true);
     };
     if (mediaCheck.isFinished())
@@ -58,9 +62,21 @@ void showWhenMediaReady(QWindow *window, const QFuture<QString> &mediaCheck)
     watcher->setFuture(mediaCheck);
 }
 
+// Brought forward when the learner starts the application again.
+void bringForward(QWindow *window)
+{
+    // Hidden until the media engine is ready: it shows by itself then.
+    if (!window->isVisible())
+        return;
+    if (window->windowStates() & Qt::WindowMinimized)
+        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+    window->raise();
+    window->requestActivate();
+}
+
 } // namespace
 
-bool loadMainWindow(QQmlApplicationEngine &engine, const QString &bundleRoot)
+bool loadMainWindow(QQmlApplicationEngine &engine, const QString &bundleRoot, const Desktop &desktop)
 {
     // Loading libmpv overlaps with building the first screen; the window
     // shows only once the media engine is known to work.
@@ -75,7 +91,16 @@ bool loadMainWindow(QQmlApplicationEngine &engine, const QString &bundleRoot)
     if (!window)
         return false;
     FirstFrameTrace::watch(window);
-    showWhenMediaReady(window, mediaCheck);
+    WindowMemory *memory = nullptr;
+    if (!desktop.windowMemoryPath.isEmpty()) {
+        memory = new WindowMemory(window, desktop.windowMemoryPath, window);
+        memory->restore();
+    }
+    if (desktop.instance) {
+        QObject::connect(desktop.instance, &SingleInstance::activationRequested, window,
+                         [window] { bringForward(window); });
+    }
+    showWhenMediaReady(window, memory, mediaCheck);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "fullscreen/windowfullscreen.h"
 
+#include "platform/stacktrace.h"
+
 #include <QCoreApplication>
 #include <QVariant>
 #include <QWindow>
@@ -8,8 +10,7 @@
 #include <cstdlib>
 #include <exception>
 #include <stdexcept>
-
-#include <execinfo.h>
+#include <string>
 
 namespace {
 
@@ -50,12 +51,8 @@ WindowFullscreen::Request &request()
 void writeFailure(const char *text)
 {
     std::fprintf(stderr, "Fullscreen request failed: %s\n", text);
-    void *frames[64];
-    const int depth = backtrace(frames, 64);
-    char **symbols = backtrace_symbols(frames, depth);
-    for (int i = 0; i < depth; ++i)
-        std::fprintf(stderr, "   %s\n", symbols ? symbols[i] : "?");
-    free(symbols);
+    for (const std::string &frame : StackTrace::current())
+        std::fprintf(stderr, "   %s\n", frame.c_str());
     std::fflush(stderr);
 }
 

@@ -1,12 +1,12 @@
 #include "lesson_video/wakelock.h"
 
+#include "platform/displayawake.h"
+
 #include <QCoreApplication>
 
 #include <utility>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
+#ifndef Q_OS_WIN
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -53,30 +53,19 @@ void WakeLock::setHeld(bool held)
         uninhibit();
 }
 
-#ifdef Q_OS_WIN
-
-void WakeLock::inhibit()
-{
-    SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED);
-    m_cookie = 1;
-    emit grantedChanged();
-}
-
-void WakeLock::uninhibit()
-{
-    if (!m_cookie)
-        return;
-    SetThreadExecutionState(ES_CONTINUOUS);
-    m_cookie.reset();
-    emit grantedChanged();
-}
-
-#else
-
 void WakeLock::inhibit()
 {
     if (m_asking || m_cookie)
         return;
+    // Windows takes the request from the process itself.
+    if (DisplayAwake::available()) {
+        if (DisplayAwake::hold(true)) {
+            m_cookie = 1;
+            emit grantedChanged();
+        }
+        return;
+    }
+#ifndef Q_OS_WIN
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
@@ -105,14 +94,21 @@ void WakeLock::inhibit()
         if (self && !self->m_wanted)
             self->uninhibit();
     });
+#endif
 }
 
 void WakeLock::uninhibit()
 {
     if (!m_cookie)
         return;
-    releaseCookie(*std::exchange(m_cookie, std::nullopt));
+    const uint cookie = *std::exchange(m_cookie, std::nullopt);
+    if (DisplayAwake::available())
+        DisplayAwake::hold(false);
+#ifndef Q_OS_WIN
+    else
+        releaseCookie(cookie);
+#else
+    Q_UNUSED(cookie);
+#endif
     emit grantedChanged();
 }
-
-#endif

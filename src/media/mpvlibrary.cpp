@@ -4,15 +4,12 @@
 #include <mpv/render.h>
 #include <mpv/stream_cb.h>
 
+#include "platform/dynamiclibrary.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
+#include <string>
 
 #ifndef TARVELA_MPV_LIBRARY
 #ifdef _WIN32
@@ -58,39 +55,18 @@ Functions functions;
 QString loadProblem;
 std::once_flag loaded;
 
-void *openLibrary(QString *problem)
-{
-#ifdef _WIN32
-    HMODULE library = LoadLibraryA(TARVELA_MPV_LIBRARY);
-    if (!library)
-        *problem = QStringLiteral("cannot load %1 (error %2)").arg(QLatin1String(TARVELA_MPV_LIBRARY)).arg(GetLastError());
-    return reinterpret_cast<void *>(library);
-#else
-    // Never closed: mpv's threads and codecs live until the process ends.
-    void *library = dlopen(TARVELA_MPV_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (!library)
-        *problem = QString::fromLocal8Bit(dlerror());
-    return library;
-#endif
-}
-
-void *find(void *library, const char *name)
-{
-#ifdef _WIN32
-    return reinterpret_cast<void *>(GetProcAddress(reinterpret_cast<HMODULE>(library), name));
-#else
-    return dlsym(library, name);
-#endif
-}
-
 void loadOnce()
 {
-    void *library = openLibrary(&loadProblem);
-    if (!library)
+    // Never closed: mpv's threads and codecs live until the process ends.
+    std::string problem;
+    void *library = DynamicLibrary::open(TARVELA_MPV_LIBRARY, &problem);
+    if (!library) {
+        loadProblem = QString::fromStdString(problem);
         return;
+    }
     Functions found;
 #define TARVELA_MPV_FIND(name)                                                                                  \
-    found.name = reinterpret_cast<decltype(&::name)>(find(library, #name));                                  \
+    found.name = reinterpret_cast<decltype(&::name)>(DynamicLibrary::find(library, #name));                 \
     if (!found.name) {                                                                                       \
         loadProblem = QStringLiteral("%1 has no %2").arg(QLatin1String(TARVELA_MPV_LIBRARY), QLatin1String(#name)); \
         return;                                                                                              \

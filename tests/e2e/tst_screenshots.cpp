@@ -2,6 +2,7 @@
 #include "media/mediaengine.h"
 #include "app/qmlplugins.h"
 
+#include <QImageReader>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -64,7 +65,89 @@ private slots:
         }
     }
 
+    // At the device pixel ratio this run was started with (QT_SCALE_FACTOR:
+    // 1, 1.5 and 2 are registered): the window renders at full device
+    // resolution, the page image is decoded for the device pixels it
+    // covers (not blown up from a smaller decode), and no text line is cut
+    // off, on the home screen and on a lesson's page, in each language.
+    void deviceScale_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char *language : {"ar", "fr", "en"})
+            QTest::newRow(language) << QString::fromLatin1(language);
+    }
+    void deviceScale()
+    {
+        QFETCH(QString, language);
+        const qreal scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
+        const QString tag = u"x"_s + QString::number(scale).replace(u'.', u'_');
+        QTemporaryDir config;
+        AppRunner app(qEnvironmentVariable("TARVELA_BUNDLE"), config.path());
+        QVERIFY(app.window());
+        // The virtual screen is 1280 x 800 device pixels.
+        app.window()->resize(QSize(qRound(1280 / scale), qRound(800 / scale)).expandedTo(app.window()->minimumSize()));
+        QTRY_VERIFY(app.findVisible(u"learning-home"_s));
+        QCOMPARE(app.window()->effectiveDevicePixelRatio(), scale);
+        QVERIFY(QMetaObject::invokeMethod(app.progress(), "setLanguage", Q_ARG(QString, language)));
+
+        QImage shot = settledShot(app.window());
+        QVERIFY2(!shot.isNull(), "the window kept changing");
+        QCOMPARE(shot.size(), (QSizeF(app.window()->size()) * scale).toSize());
+        QVERIFY(shot.save(outputDir() + u"/scale-%1-home-%2.png"_s.arg(tag, language)));
+        verifyNoTextCut(app.window()->contentItem(), u"home"_s);
+
+        app.click(app.findVisible(u"continue-lesson"_s));
+        QTRY_VERIFY(app.findVisible(u"tab-interactive"_s));
+        // The lesson slides in; its tabs are where they stay once it stops.
+        QTRY_VERIFY(!app.find(u"navigator"_s)->property("busy").toBool());
+        app.click(app.findVisible(u"tab-interactive"_s));
+        QTRY_VERIFY(app.findVisible(u"page-image"_s));
+        QQuickItem *image = app.findVisible(u"page-image"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(image->property("status").toInt() == 1 /* Ready */, 20000);
+        const QSizeF shownDevice = QSizeF(image->width(), image->height()) * scale;
+        // As sharp as the file allows: decoded to the device pixels shown,
+        // or whole when the file has fewer.
+        const QSize natural = QImageReader(qEnvironmentVariable("TARVELA_BUNDLE") + u'/'
+                                           + image->property("source").toString()).size();
+        QVERIFY(natural.isValid());
+        const int wantedWidth = std::min(qFloor(shownDevice.width()), natural.width());
+        QTRY_VERIFY2_WITH_TIMEOUT(image->property("decodedSize").toSize().width() >= wantedWidth,
+                                  qPrintable(u"decoded %1 px wide for %2 device pixels of a %3 px file"_s
+                                                 .arg(image->property("decodedSize").toSize().width())
+                                                 .arg(shownDevice.width())
+                                                 .arg(natural.width())),
+                                  10000);
+        shot = settledShot(app.window());
+        QVERIFY2(!shot.isNull(), "the page kept changing");
+        QVERIFY(shot.save(outputDir() + u"/scale-%1-page-%2.png"_s.arg(tag, language)));
+        verifyNoTextCut(app.window()->contentItem(), u"page"_s);
+    }
+
 private:
+    // A visible single-line text that neither wraps nor elides must fit its
+    // box; one that elides says so through `truncated` only when it has to.
+    static void verifyNoTextCut(QQuickItem *root, const QString &where)
+    {
+        const std::function<void(QQuickItem *)> look = [&](QQuickItem *item) {
+            if (!item->isVisible() || item->opacity() <= 0)
+                return;
+            if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty()) {
+                const bool wraps = item->property("wrapMode").toInt() != 0;
+                const bool elides = item->property("elide").toInt() != 3 /* ElideNone */;
+                const qreal contentWidth = item->property("contentWidth").toReal();
+                // Unsized texts take their content's width.
+                if (!wraps && !elides && item->width() > 0)
+                    QVERIFY2(contentWidth <= item->width() + 1.5,
+                             qPrintable(u"%1: \"%2\" is %3 wide in a box of %4"_s.arg(
+                                 where, item->property("text").toString(), QString::number(contentWidth),
+                                 QString::number(item->width()))));
+            }
+            for (QQuickItem *child : item->childItems())
+                look(child);
+        };
+        look(root);
+    }
+
     // The window once a frame goes by without changing it (the press ripple
     // and the highlight have run their course); null if it never settles.
     static QImage settledShot(QQuickWindow *window)
