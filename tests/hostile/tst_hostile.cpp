@@ -2,6 +2,7 @@
 #include "hostilebundle.h"
 #include "openlog.h"
 #include "progress/learningprogress.h"
+#include "sanitizerruntime.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -39,21 +40,6 @@ const QString videoFailedName = u"Could not play the local video. Please retry."
 const QString pagesTabName = u"Interactive practice"_s;
 const QString retryArabic = u"أعد المحاولة"_s;
 const QString loadingName = u"نحضّر رحلتك…"_s;
-
-// The ASan runtime this program was built with, which must come first in
-// the child's preload list when the child is built with it too.
-QString sanitizerRuntime()
-{
-    QFile maps(u"/proc/self/maps"_s);
-    if (!maps.open(QIODevice::ReadOnly))
-        return {};
-    for (const QByteArray &line : maps.readAll().split('\n')) {
-        const qsizetype slash = line.indexOf('/');
-        if (slash >= 0 && line.contains("/libasan.so"))
-            return QString::fromLocal8Bit(line.mid(slash));
-    }
-    return {};
-}
 
 } // namespace
 
@@ -118,9 +104,7 @@ class TestHostileBundles : public QObject
         environment.insert(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s, u"1"_s);
         environment.insert(u"OPENWATCH_LOG"_s, run->log);
         // The sanitizer's runtime insists on coming first.
-        const QString runtime = sanitizerRuntime();
-        const QString watch = QStringLiteral(OPENWATCH_LIBRARY);
-        environment.insert(u"LD_PRELOAD"_s, runtime.isEmpty() ? watch : runtime + u':' + watch);
+        environment.insert(u"LD_PRELOAD"_s, preloadAfterSanitizer(QStringLiteral(OPENWATCH_LIBRARY)));
         environment.insert(u"ASAN_OPTIONS"_s, environment.value(u"ASAN_OPTIONS"_s) + u":detect_leaks=0"_s);
         run->process.setProcessEnvironment(environment);
         run->process.setWorkingDirectory(m_home);
