@@ -464,11 +464,13 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_atspi->description(*video), videoText(u"paused"_s), factTimeoutMs);
         press(AtspiKey::space);
         QTRY_COMPARE_WITH_TIMEOUT(m_atspi->description(*video), videoText(u"playing"_s), factTimeoutMs);
-        // The controls' play button reads the other way while it plays.
-        QVERIFY2(waitFor(named(u"push button"_s, videoText(u"pause"_s))), "the pause button");
-        // The clock moves: a second in, and before the end, Space pauses it.
+        // A key shows the controls again while it plays: Tab reaches the
+        // play button, which now reads the other way.
+        STEP(tabTo(named(u"push button"_s, videoText(u"pause"_s)), "the pause button", false, 3));
+        // The clock moves; a second in, and before the end, Enter pauses.
         const auto seconds = [](const QString &clock) {
-            const QRegularExpressionMatch parts = QRegularExpression(u"^(\\d+):(\\d\\d) / (\\d+):(\\d\\d)$"_s).match(clock);
+            const QRegularExpressionMatch parts =
+                QRegularExpression(u"^(\\d+):(\\d\\d) / (\\d+):(\\d\\d)$"_s).match(clock);
             return parts.hasMatch() ? std::pair(parts.captured(1).toInt() * 60 + parts.captured(2).toInt(),
                                                 parts.captured(3).toInt() * 60 + parts.captured(4).toInt())
                                     : std::pair(-1, -1);
@@ -477,13 +479,12 @@ private slots:
             return role == u"label" && seconds(name).first >= 1;
         });
         QVERIFY2(clock, "the video's clock never passed its first second");
-        press(AtspiKey::space);
+        press(AtspiKey::enter);
         QTRY_COMPARE_WITH_TIMEOUT(m_atspi->description(*video), videoText(u"paused"_s), factTimeoutMs);
-        QVERIFY2(waitFor(named(u"push button"_s, videoText(u"play"_s))), "the play button");
+        STEP(expectFocus(u"push button"_s, videoText(u"play"_s), "the paused video"));
         const auto [position, duration] = seconds(m_atspi->name(*clock));
         QVERIFY2(position >= 1 && position < duration,
-                 qPrintable(u"paused at "_s + m_atspi->name(*clock) + u", not where Space paused it"_s));
-        STEP(expectFocus(u"panel"_s, player, "the paused video"));
+                 qPrintable(u"paused at "_s + m_atspi->name(*clock) + u", not where Enter paused it"_s));
         STEP(leaveLesson(lesson));
         QVERIFY2(m_app->state() == QProcess::Running, "the application died");
     }
