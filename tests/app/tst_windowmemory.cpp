@@ -58,10 +58,20 @@ private slots:
         QCOMPARE(window->size(), expected);
     }
 
-    // Closed maximised: opens maximised, and keeps the normal size it had
-    // before for when it is un-maximised.
-    void maximisedComesBackWithItsNormalSize()
+    // Closed maximised, the window opens maximised and keeps the normal size
+    // it had before for when it is un-maximised; fullscreen (a video, a
+    // page) passes, and the window opens as it was before it.
+    void theNormalSizeOutlastsOtherStates_data()
     {
+        QTest::addColumn<Qt::WindowState>("state");
+        QTest::addColumn<bool>("opensMaximised");
+        QTest::newRow("maximised") << Qt::WindowMaximized << true;
+        QTest::newRow("fullscreen") << Qt::WindowFullScreen << false;
+    }
+    void theNormalSizeOutlastsOtherStates()
+    {
+        QFETCH(Qt::WindowState, state);
+        QFETCH(bool, opensMaximised);
         QTemporaryDir dir;
         const QString path = dir.filePath(u"window.ini"_s);
         const QSize normal = QSize(520, 610).expandedTo(minimum);
@@ -74,45 +84,24 @@ private slots:
             window->resize(normal);
             QTRY_COMPARE(window->size(), normal);
             memory.save();
-            window->showMaximized();
-            QTRY_VERIFY(window->windowStates() & Qt::WindowMaximized);
+            window->setWindowStates(state);
+            QTRY_VERIFY(window->windowStates() & state);
+            QTRY_VERIFY(window->size() != normal);
             // Closing saves what changed.
             window->close();
         }
         {
             QSettings file(path, QSettings::IniFormat);
-            QCOMPARE(file.value(u"window/maximized"_s).toBool(), true);
-            QCOMPARE(file.value(u"window/width"_s).toInt(), normal.width());
+            QCOMPARE(file.value(u"window/maximized"_s).toBool(), opensMaximised);
+            QCOMPARE(QSize(file.value(u"window/width"_s).toInt(), file.value(u"window/height"_s).toInt()), normal);
         }
         auto window = makeWindow();
         WindowMemory memory(window.get(), path);
         memory.restore();
         QCOMPARE(window->size(), normal);
         memory.show();
-        QTRY_VERIFY(window->windowStates() & Qt::WindowMaximized);
-    }
-
-    // Fullscreen (a video, a page) passes: the window opens as it was before.
-    void fullscreenIsNotKept()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(u"window.ini"_s);
-        const QSize normal = QSize(480, 620).expandedTo(minimum);
-        {
-            auto window = makeWindow();
-            WindowMemory memory(window.get(), path);
-            memory.show();
-            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-            window->resize(normal);
-            QTRY_COMPARE(window->size(), normal);
-            memory.save();
-            window->showFullScreen();
-            QTRY_VERIFY(window->windowStates() & Qt::WindowFullScreen);
-            memory.save();
-        }
-        QSettings file(path, QSettings::IniFormat);
-        QCOMPARE(file.value(u"window/maximized"_s).toBool(), false);
-        QCOMPARE(QSize(file.value(u"window/width"_s).toInt(), file.value(u"window/height"_s).toInt()), normal);
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCOMPARE(bool(window->windowStates() & Qt::WindowMaximized), opensMaximised);
     }
 
     // Nothing is written before the window was shown: a start that failed
