@@ -77,6 +77,7 @@ Rectangle {
                 Accessible.ignored: !shown
                 iconName: "navigate_next"
                 text: card.viewState.text(card.language, "nextQuestion")
+                Accessible.name: card.viewState.text(card.language, "nextQuestionName")
                 onClicked: {
                     card.viewState.nextQuestion()
                     card.focusFirst()

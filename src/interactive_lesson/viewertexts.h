@@ -42,6 +42,10 @@ inline constexpr InlineText table[] = {
     {u"nextQuestion", u"التالي",
      u"Next",
      u"Suivant"},
+    // What a screen reader says for it: the page navigation has a "Next" too.
+    {u"nextQuestionName", u"السؤال التالي",
+     u"Next question",
+     u"Question suivante"},
     {u"endQuiz", u"إنهاء التدريب",
      u"End practice",
      u"Terminer"},

@@ -422,7 +422,7 @@ private slots:
             // Back to the practice's Next, past the page's own Next (to
             // the next page), just before the practice's end button.
             STEP(tabTo(named(u"push button"_s, viewerText(u"endQuiz"_s)), "the practice's end", true));
-            STEP(tabTo(named(u"push button"_s, viewerText(u"nextQuestion"_s)), "the next question", true, 1));
+            STEP(tabTo(named(u"push button"_s, viewerText(u"nextQuestionName"_s)), "the next question", true, 1));
             m_atspi->clearAnnouncements();
             press(AtspiKey::enter);
         }
