@@ -73,19 +73,30 @@ private slots:
     void deviceScale_data()
     {
         QTest::addColumn<QString>("language");
-        for (const char *language : {"ar", "fr", "en"})
-            QTest::newRow(language) << QString::fromLatin1(language);
+        QTest::addColumn<QSize>("logicalSize");
+        const qreal scale = scaleFactor();
+        for (const char *language : {"ar", "fr", "en"}) {
+            // The virtual screen is 1280 x 800 device pixels.
+            QTest::addRow("%s-screen", language)
+                << QString::fromLatin1(language) << QSize(qRound(1280 / scale), qRound(800 / scale));
+            // The smallest window the program allows.
+            if (scale == 1)
+                QTest::addRow("%s-smallest", language) << QString::fromLatin1(language) << QSize(360, 560);
+        }
     }
     void deviceScale()
     {
         QFETCH(QString, language);
-        const qreal scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
-        const QString tag = u"x"_s + QString::number(scale).replace(u'.', u'_');
+        QFETCH(QSize, logicalSize);
+        const qreal scale = scaleFactor();
+        const QString tag = u"x"_s + QString::number(scale).replace(u'.', u'_')
+                            + (logicalSize.width() == 360 ? u"-smallest"_s : QString());
         QTemporaryDir config;
         AppRunner app(qEnvironmentVariable("TARVELA_BUNDLE"), config.path());
         QVERIFY(app.window());
-        // The virtual screen is 1280 x 800 device pixels.
-        app.window()->resize(QSize(qRound(1280 / scale), qRound(800 / scale)).expandedTo(app.window()->minimumSize()));
+        QCOMPARE(app.window()->minimumSize(), QSize(360, 560));
+        app.window()->resize(logicalSize.expandedTo(app.window()->minimumSize()));
+        QTRY_COMPARE(app.window()->size(), logicalSize.expandedTo(app.window()->minimumSize()));
         QTRY_VERIFY(app.findVisible(u"learning-home"_s));
         QCOMPARE(app.window()->effectiveDevicePixelRatio(), scale);
         QVERIFY(QMetaObject::invokeMethod(app.progress(), "setLanguage", Q_ARG(QString, language)));
@@ -95,6 +106,7 @@ private slots:
         QCOMPARE(shot.size(), (QSizeF(app.window()->size()) * scale).toSize());
         QVERIFY(shot.save(outputDir() + u"/scale-%1-home-%2.png"_s.arg(tag, language)));
         verifyNoTextCut(app.window()->contentItem(), u"home"_s);
+        verifyControlsInside(app.window(), u"home"_s);
 
         app.click(app.findVisible(u"continue-lesson"_s));
         QTRY_VERIFY(app.findVisible(u"tab-interactive"_s));
@@ -121,9 +133,40 @@ private slots:
         QVERIFY2(!shot.isNull(), "the page kept changing");
         QVERIFY(shot.save(outputDir() + u"/scale-%1-page-%2.png"_s.arg(tag, language)));
         verifyNoTextCut(app.window()->contentItem(), u"page"_s);
+        verifyControlsInside(app.window(), u"page"_s);
     }
 
 private:
+    static qreal scaleFactor()
+    {
+        return qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
+    }
+
+    // Every control the keyboard can reach stands across the window's width,
+    // unless it sits in a list that scrolls sideways: nothing is pushed off
+    // the side of a narrow window.
+    static void verifyControlsInside(QQuickWindow *window, const QString &where)
+    {
+        const qreal width = window->width();
+        const std::function<void(QQuickItem *, bool)> look = [&](QQuickItem *item, bool scrollsSideways) {
+            if (!item->isVisible() || item->opacity() <= 0)
+                return;
+            if (item->inherits("QQuickFlickable")
+                && item->property("contentWidth").toReal() > item->width() + 1)
+                scrollsSideways = true;
+            if (item->activeFocusOnTab() && !scrollsSideways && item->width() > 0) {
+                const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+                QVERIFY2(box.left() >= -1 && box.right() <= width + 1,
+                         qPrintable(u"%1: %2 (%3) spans %4 to %5 in a window %6 wide"_s.arg(
+                             where, item->objectName(), QString::fromLatin1(item->metaObject()->className()),
+                             QString::number(box.left()), QString::number(box.right()), QString::number(width))));
+            }
+            for (QQuickItem *child : item->childItems())
+                look(child, scrollsSideways);
+        };
+        look(window->contentItem(), false);
+    }
+
     // A visible single-line text that neither wraps nor elides must fit its
     // box; one that elides says so through `truncated` only when it has to.
     static void verifyNoTextCut(QQuickItem *root, const QString &where)
