@@ -12,6 +12,7 @@
 #include "app/applaunch.h"
 #include "app/qmlplugins.h"
 #include "media/mpvcore.h"
+#include "platform/allocator.h"
 #include "windowitems.h"
 
 #include <QDir>
@@ -659,6 +660,8 @@ Outcome run(int argc, char **argv, const QString &bundle)
 
 int main(int argc, char **argv)
 {
+    // As the program itself does, first thing.
+    Allocator::limitArenas();
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::fprintf(stderr, "bench_soak drives the application's window and needs a display; run it as\n"
                              "  QT_QPA_PLATFORM=xcb xvfb-run -a -s \"-screen 0 1280x800x24\" bench_soak\n");

@@ -4,6 +4,7 @@
 #include "app/startup/windowmemory.h"
 #include "catalog/assetbundle.h"
 #include "media/mediaengine.h"
+#include "platform/allocator.h"
 #include "progress/preferencesstore.h"
 
 #include <QCommandLineParser>
@@ -14,6 +15,9 @@
 
 int main(int argc, char *argv[])
 {
+    // Before any thread: a long session with many recordings and videos
+    // otherwise keeps a growing pool of freed memory per decoder thread.
+    Allocator::limitArenas();
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Tarvela"));
     QGuiApplication::setApplicationName(QStringLiteral("Tarvela"));

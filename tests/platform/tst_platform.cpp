@@ -1,11 +1,24 @@
+#include "platform/allocator.h"
 #include "platform/displayawake.h"
 #include "platform/dynamiclibrary.h"
 #include "platform/stacktrace.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
+#include <barrier>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -22,6 +35,47 @@ namespace {
     std::vector<std::string> frames = traceFromHere(maxFrames);
     asm volatile("" ::: "memory");
     return frames;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitizerAllocator = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool sanitizerAllocator = true;
+#else
+constexpr bool sanitizerAllocator = false;
+#endif
+#else
+constexpr bool sanitizerAllocator = false;
+#endif
+
+// Run as a child (`--arenas N`, N = 0 for glibc's default): eight threads
+// allocate at the same time, then glibc's own report of its pools goes to
+// standard output.
+int arenaChild(int limit)
+{
+    if (limit > 0)
+        Allocator::limitArenas(limit);
+#if defined(__GLIBC__)
+    constexpr int threads = 8;
+    std::barrier together(threads);
+    std::vector<std::thread> workers;
+    for (int i = 0; i < threads; ++i) {
+        workers.emplace_back([&together] {
+            together.arrive_and_wait();
+            std::vector<void *> blocks;
+            for (int n = 0; n < 2000; ++n)
+                blocks.push_back(std::malloc(256));
+            together.arrive_and_wait();
+            for (void *block : blocks)
+                std::free(block);
+        });
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+    malloc_info(0, stdout);
+#endif
+    return 0;
 }
 
 } // namespace
@@ -67,6 +121,40 @@ private slots:
         QCOMPARE(DynamicLibrary::open("libtarvela-missing.so.9", nullptr), nullptr);
     }
 
+    // The pools glibc opens for threads that allocate at once: as many as
+    // asked, the environment's setting first.
+    void allocatorKeepsToItsArenas_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QByteArray>("environment");
+        QTest::addColumn<int>("most");
+        QTest::newRow("limited to two") << 2 << QByteArray() << 2;
+        QTest::newRow("the environment wins") << 4 << QByteArray("1") << 1;
+    }
+    void allocatorKeepsToItsArenas()
+    {
+        if (sanitizerAllocator)
+            QSKIP("the sanitizer's allocator stands in for glibc's here");
+        QFETCH(int, limit);
+        QFETCH(QByteArray, environment);
+        QFETCH(int, most);
+        const auto arenasOf = [](int childLimit, const QByteArray &setting) {
+            QProcess child;
+            QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+            variables.remove(QStringLiteral("MALLOC_ARENA_MAX"));
+            if (!setting.isEmpty())
+                variables.insert(QStringLiteral("MALLOC_ARENA_MAX"), QString::fromLatin1(setting));
+            child.setProcessEnvironment(variables);
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--arenas"), QString::number(childLimit)});
+            child.waitForFinished(30000);
+            return int(QString::fromUtf8(child.readAllStandardOutput()).count(QRegularExpression(QStringLiteral("<heap nr="))));
+        };
+        const int unlimited = arenasOf(0, {});
+        QVERIFY2(unlimited > most, qPrintable(QStringLiteral("glibc's default opened %1 pools").arg(unlimited)));
+        const int limited = arenasOf(limit, environment);
+        QVERIFY2(limited >= 1 && limited <= most, qPrintable(QStringLiteral("%1 pools").arg(limited)));
+    }
+
     void displayAwakeIsLeftToTheSessionBusHere()
     {
         QVERIFY(!DisplayAwake::available());
@@ -74,5 +162,12 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlatform)
+int main(int argc, char *argv[])
+{
+    if (argc > 2 && std::strcmp(argv[1], "--arenas") == 0)
+        return arenaChild(std::atoi(argv[2]));
+    QCoreApplication app(argc, argv);
+    TestPlatform test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_platform.moc"

@@ -1,5 +1,6 @@
 // Calls every function of the platform layer, so that linking for Windows
 // proves each system call it makes exists under the name it uses.
+#include "platform/allocator.h"
 #include "platform/displayawake.h"
 #include "platform/dynamiclibrary.h"
 #include "platform/stacktrace.h"
@@ -13,6 +14,7 @@
 
 int main()
 {
+    Allocator::limitArenas();
     std::string problem;
     void *kernel = DynamicLibrary::open("kernel32.dll", &problem);
     void *symbol = DynamicLibrary::find(kernel, "GetTickCount");

@@ -1,0 +1,20 @@
+#include "platform/allocator.h"
+
+#include <cstdlib>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace Allocator {
+
+void limitArenas([[maybe_unused]] int count)
+{
+#if defined(__GLIBC__) && defined(M_ARENA_MAX)
+    if (std::getenv("MALLOC_ARENA_MAX"))
+        return;
+    mallopt(M_ARENA_MAX, count);
+#endif
+}
+
+} // namespace Allocator

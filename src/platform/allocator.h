@@ -1,0 +1,15 @@
+#pragma once
+
+// The C library's allocator, tuned for this program.
+namespace Allocator {
+// Caps the memory pools (arenas) glibc's malloc opens, one per thread that
+// allocates at once by default up to eight per core: libmpv's decoder
+// threads each get one, and the freed memory they keep stays resident. A
+// few pools serve this program's threads as well: with two, bench_soak's
+// 500 lessons grew resident memory by 10.5 MB instead of 97, from an idle
+// home of 309 MB instead of about 436. Call first in main(), before any
+// thread starts.
+// MALLOC_ARENA_MAX in the environment wins; a no-op where the C library
+// has no such setting.
+void limitArenas(int count = 2);
+} // namespace Allocator
