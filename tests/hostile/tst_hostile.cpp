@@ -3,6 +3,7 @@
 #include "openlog.h"
 #include "progress/learningprogress.h"
 #include "sanitizerruntime.h"
+#include "teststep.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,14 +17,6 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-
-// A helper's failed check ends the test function too.
-#define STEP(call)                                                                                                     \
-    do {                                                                                                               \
-        call;                                                                                                          \
-        if (QTest::currentTestFailed())                                                                                \
-            return;                                                                                                    \
-    } while (false)
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "sanitizerruntime.h"
 #include "strings/appstrings.h"
 #include "widgets/widgettexts.h"
+#include "teststep.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,14 +22,6 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-
-// A helper's failed check ends the test function too.
-#define STEP(call)                                                                                                     \
-    do {                                                                                                               \
-        call;                                                                                                          \
-        if (QTest::currentTestFailed())                                                                                \
-            return;                                                                                                    \
-    } while (false)
 
 namespace {
 
