@@ -422,6 +422,8 @@ void TestPageGen::descriptionErrorsNameTheirPlace_data()
                                      << QStringLiteral("\"width\": must be a whole number of page units");
     QTest::newRow("height not whole") << description(naskh, oneLine, {{"height", 16.25}})
                                       << QStringLiteral("\"height\": must be a whole number of page units");
+    QTest::newRow("font path with a NUL") << description(naskh, oneLine, {{"font", QStringLiteral("a") + QChar(u'\0') + QStringLiteral(".ttf")}})
+                                          << QStringLiteral("\"font\": must not contain a NUL character");
 }
 
 void TestPageGen::descriptionErrorsNameTheirPlace()

@@ -86,6 +86,9 @@ public:
         const QString written = string(member);
         if (written.isEmpty())
             fail(QStringLiteral("must not be empty"), member);
+        // No file system names such a file; Qt would only warn and miss it.
+        if (written.contains(QChar(u'\0')))
+            fail(QStringLiteral("must not contain a NUL character"), member);
         const QString path = QDir::cleanPath(QDir(baseDir).absoluteFilePath(written));
         const QFileInfo info(path);
         if (!info.isFile() || !info.isReadable())
