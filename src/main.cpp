@@ -47,8 +47,9 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    // Started early: libmpv loads on a worker thread while the rest starts.
-    MediaEngine::start();
+    // Started early: the media engine is checked in a helper process while
+    // the rest starts.
+    MediaEngine::checkApart();
 
     const QString bundleRoot = options.isSet(bundleOption) ? options.value(bundleOption) : AssetBundle::defaultRoot();
     AppLaunch::prepare(bundleRoot);

@@ -4,7 +4,12 @@
 #include "media/mpvlibrary.h"
 #include "threads/ownedthreadpool.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QPromise>
+#include <QTimer>
 #include <QtGlobal>
 
 #ifdef Q_OS_LINUX
@@ -46,22 +51,52 @@ OwnedThreadPool &checkThread()
     return pool;
 }
 
-} // namespace
-
-QFuture<QString> start()
+void prepareProcess()
 {
     // libmpv refuses to run under a numeric locale other than "C"; the
     // application object has just set the user's.
     std::setlocale(LC_NUMERIC, "C");
-    static std::once_flag started;
-    static QFuture<QString> outcome;
-    std::call_once(started, [] {
+    static std::once_flag prepared;
+    std::call_once(prepared, [] {
 #ifdef Q_OS_LINUX
         snd_lib_error_set_handler(ignoreAlsaError);
         // PipeWire's client library logs to stderr (no configuration, no
         // server); a level the user set keeps its effect.
         setenv("PIPEWIRE_DEBUG", "0", 0);
 #endif
+    });
+}
+
+#ifdef Q_OS_WIN
+const QString helperName = QStringLiteral("tarvela-mediacheck.exe");
+#else
+const QString helperName = QStringLiteral("tarvela-mediacheck");
+#endif
+
+// Long enough for a cold disk; a helper stuck in a sound server's library
+// must not keep the window away for ever.
+constexpr int helperLimitMs = 60000;
+
+QString helperOutcome(QProcess &helper)
+{
+    if (helper.error() == QProcess::FailedToStart)
+        return QStringLiteral("cannot run %1: %2").arg(helper.program(), helper.errorString());
+    if (helper.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("%1 stopped before it finished").arg(helperName);
+    if (helper.exitCode() == 0)
+        return {};
+    const QString said = QString::fromLocal8Bit(helper.readAllStandardOutput()).trimmed();
+    return said.isEmpty() ? QStringLiteral("%1 failed with status %2").arg(helperName).arg(helper.exitCode()) : said;
+}
+
+} // namespace
+
+QFuture<QString> start()
+{
+    prepareProcess();
+    static std::once_flag started;
+    static QFuture<QString> outcome;
+    std::call_once(started, [] {
         auto promise = std::make_shared<QPromise<QString>>();
         outcome = promise->future();
         promise->start();
@@ -71,6 +106,64 @@ QFuture<QString> start()
             promise->addResult(makeLogOwner());
             promise->finish();
         });
+    });
+    return outcome;
+}
+
+QString helperProgram()
+{
+    const QString programDir = QCoreApplication::applicationDirPath();
+    for (const QString &dir : {programDir, QDir(programDir).filePath(QStringLiteral(TARVELA_HELPER_FROM_PROGRAM))}) {
+        const QFileInfo helper(QDir(dir).filePath(helperName));
+        if (helper.isFile() && helper.isExecutable())
+            return QDir::cleanPath(helper.absoluteFilePath());
+    }
+    return {};
+}
+
+namespace {
+
+QFuture<QString> runHelper(const QString &program)
+{
+    auto promise = std::make_shared<QPromise<QString>>();
+    promise->start();
+    auto *helper = new QProcess(QCoreApplication::instance());
+    // Only its verdict on standard output counts; what libmpv may print
+    // on the way stays out of the console.
+    helper->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(helper, &QProcess::finished, helper, [helper, promise] {
+        promise->addResult(helperOutcome(*helper));
+        promise->finish();
+        helper->deleteLater();
+    });
+    QObject::connect(helper, &QProcess::errorOccurred, helper, [helper, promise](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        promise->addResult(helperOutcome(*helper));
+        promise->finish();
+        helper->deleteLater();
+    });
+    QTimer::singleShot(helperLimitMs, helper, [helper] { helper->kill(); });
+    // Quitting first ends it too, without the toolkit's complaint about a
+    // process destroyed while running.
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, helper, [helper] {
+        helper->kill();
+        helper->waitForFinished(1000);
+    });
+    helper->start(program, {});
+    return promise->future();
+}
+
+} // namespace
+
+QFuture<QString> checkApart()
+{
+    prepareProcess();
+    static std::once_flag begun;
+    static QFuture<QString> outcome;
+    std::call_once(begun, [] {
+        const QString program = helperProgram();
+        outcome = program.isEmpty() ? start() : runHelper(program);
     });
     return outcome;
 }

@@ -1,6 +1,7 @@
 #include "media/mpvcore.h"
 
 #include "media/assetstream.h"
+#include "media/mediaengine.h"
 
 #include "threads/ownedthreadpool.h"
 
@@ -95,12 +96,17 @@ MpvCore::MpvCore(std::shared_ptr<const AssetBundle> bundle, Options options, std
                  EventHandler handler, QObject *parent)
     : QObject(parent), m_bundle(std::move(bundle)), m_handler(std::move(handler))
 {
+    // The first player of a run loads libmpv; on this thread, which fixes
+    // the locale, while its worker waits for the load.
+    QFuture<QString> engine = MediaEngine::start();
     // Made here, on the owner's thread; the worker only copies it.
     const QPointer<MpvCore> owner(this);
-    workers().start([owner, bundle = m_bundle, options = std::move(options), observed = std::move(observed)] {
-        QString problem;
+    workers().start([owner, engine, bundle = m_bundle, options = std::move(options),
+                     observed = std::move(observed)]() mutable {
+        engine.waitForFinished();
+        QString problem = engine.result();
         std::shared_ptr<mpv_handle> handle;
-        if (mpv_handle *core = make(bundle.get(), options, &problem)) {
+        if (mpv_handle *core = problem.isEmpty() ? make(bundle.get(), options, &problem) : nullptr) {
             for (const Observed &property : observed)
                 mpv_observe_property(core, property.id, property.name, mpv_format(property.format));
             // The last holder (the owner or a render context) lets it go;

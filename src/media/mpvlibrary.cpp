@@ -1,82 +1,26 @@
 #include "media/mpvlibrary.h"
 
-#include <mpv/client.h>
-#include <mpv/render.h>
-#include <mpv/stream_cb.h>
-
-#include "platform/dynamiclibrary.h"
+#include "media/mpvfunctions.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
 
-#ifndef TARVELA_MPV_LIBRARY
-#ifdef _WIN32
-#define TARVELA_MPV_LIBRARY "libmpv-2.dll"
-#else
-#define TARVELA_MPV_LIBRARY "libmpv.so.2"
-#endif
-#endif
-
-// Every function of the C API that this program calls: one line each.
-#define TARVELA_MPV_FUNCTIONS(X)                                                                             \
-    X(mpv_create)                                                                                            \
-    X(mpv_initialize)                                                                                        \
-    X(mpv_terminate_destroy)                                                                                 \
-    X(mpv_error_string)                                                                                      \
-    X(mpv_free)                                                                                              \
-    X(mpv_set_option_string)                                                                                 \
-    X(mpv_command)                                                                                           \
-    X(mpv_command_async)                                                                                     \
-    X(mpv_set_property_async)                                                                                \
-    X(mpv_get_property)                                                                                      \
-    X(mpv_observe_property)                                                                                  \
-    X(mpv_wait_event)                                                                                        \
-    X(mpv_set_wakeup_callback)                                                                               \
-    X(mpv_stream_cb_add_ro)                                                                                  \
-    X(mpv_render_context_create)                                                                             \
-    X(mpv_render_context_free)                                                                               \
-    X(mpv_render_context_get_info)                                                                           \
-    X(mpv_render_context_render)                                                                             \
-    X(mpv_render_context_set_update_callback)                                                                \
-    X(mpv_render_context_update)
-
 namespace {
 
-struct Functions
-{
-#define TARVELA_MPV_POINTER(name) decltype(&::name) name = nullptr;
-    TARVELA_MPV_FUNCTIONS(TARVELA_MPV_POINTER)
-#undef TARVELA_MPV_POINTER
-};
-
-Functions functions;
+MpvFunctions functions;
 QString loadProblem;
 std::once_flag loaded;
 
 void loadOnce()
 {
-    // Never closed: mpv's threads and codecs live until the process ends.
     std::string problem;
-    void *library = DynamicLibrary::open(TARVELA_MPV_LIBRARY, &problem);
-    if (!library) {
+    if (!functions.open(&problem))
         loadProblem = QString::fromStdString(problem);
-        return;
-    }
-    Functions found;
-#define TARVELA_MPV_FIND(name)                                                                                  \
-    found.name = reinterpret_cast<decltype(&::name)>(DynamicLibrary::find(library, #name));                 \
-    if (!found.name) {                                                                                       \
-        loadProblem = QStringLiteral("%1 has no %2").arg(QLatin1String(TARVELA_MPV_LIBRARY), QLatin1String(#name)); \
-        return;                                                                                              \
-    }
-    TARVELA_MPV_FUNCTIONS(TARVELA_MPV_FIND)
-#undef TARVELA_MPV_FIND
-    functions = found;
 }
 
-const Functions &api()
+const MpvFunctions &api()
 {
     std::call_once(loaded, loadOnce);
     return functions;

@@ -35,6 +35,8 @@ done
 [ -f "$prefix/share/tarvela/assets/catalog.json" ] || fail "no bundle under share/tarvela"
 [ -d "$prefix/share/tarvela/fonts" ] || fail "no fonts under share/tarvela"
 [ ! -e "$prefix/bin/assets" ] || fail "the bundle must not sit beside the installed program"
+[ -x "$prefix/libexec/tarvela/tarvela-mediacheck" ] || fail "no media check helper under libexec/tarvela"
+[ ! -e "$prefix/bin/tarvela-mediacheck" ] || fail "the media check helper must not be on PATH"
 
 # A learner of our own, with nothing of the build tree in reach.
 export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_CACHE_HOME=$scratch/home/.cache
@@ -64,6 +66,8 @@ first=${pids[-1]}
 wait_for_home first.log "$first"
 grep -q "cannot start" first.log && { cat first.log >&2; fail "the application complained"; }
 [ -e "$XDG_CONFIG_HOME/Tarvela/Tarvela.ini.running" ] || fail "no lock in the user's config folder"
+# The installed program found its helper: libmpv is not in its own process.
+! grep -q '/libmpv\.so' "/proc/$first/maps" || fail "the installed program loaded libmpv itself: no helper found"
 
 # A second start hands over and leaves; the first goes on.
 start second.log
