@@ -3,6 +3,7 @@
 #include "app/appfonts.h"
 #include "app/startup/firstframetrace.h"
 #include "app/startup/singleinstance.h"
+#include "app/startup/tarvelaappstate.h"
 #include "app/startup/windowmemory.h"
 #include "catalog/assetbundle.h"
 #include "catalog/qmlassets.h"
@@ -15,6 +16,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -37,9 +39,43 @@ void prepare(const QString &bundleRoot)
 
 namespace {
 
-void showWhenMediaReady(QWindow *window, WindowMemory *memory, const QFuture<QString> &mediaCheck)
+// A first load that ends within this shows its screen as the window's
+// first picture; a longer one shows the loading screen meanwhile. Each
+// picture the toolkit draws first holds the UI thread until it is on the
+// screen, so a loading screen that stands for a blink delays the home.
+constexpr int loadingScreenGraceMs = 400;
+
+void showWindow(QWindow *window, WindowMemory *memory)
 {
-    const auto decide = [window = QPointer<QWindow>(window), memory = QPointer<WindowMemory>(memory)](const QString &problem) {
+    if (memory)
+        memory->show();
+    else
+        window->setVisible(true);
+}
+
+// Shows the window once the first load has ended (home or error screen) or
+// the grace has run out (loading screen), whichever comes first.
+void showWhenSettled(QQuickWindow *window, WindowMemory *memory)
+{
+    auto *state = qobject_cast<TarvelaAppState *>(window->property("appState").value<QObject *>());
+    if (!state || state->status() != TarvelaAppState::Status::Loading)
+        return showWindow(window, memory);
+    // Holds both ways of being woken; the first to come ends it.
+    auto *waiting = new QObject(window);
+    const auto showOnce = [window, memory = QPointer<WindowMemory>(memory), waiting] {
+        if (waiting->property("done").toBool())
+            return;
+        waiting->setProperty("done", true);
+        waiting->deleteLater();
+        showWindow(window, memory);
+    };
+    QObject::connect(state, &TarvelaAppState::statusChanged, waiting, showOnce);
+    QTimer::singleShot(loadingScreenGraceMs, waiting, showOnce);
+}
+
+void showWhenMediaReady(QQuickWindow *window, WindowMemory *memory, const QFuture<QString> &mediaCheck)
+{
+    const auto decide = [window = QPointer<QQuickWindow>(window), memory = QPointer<WindowMemory>(memory)](const QString &problem) {
         if (!problem.isEmpty()) {
             std::fprintf(stderr, "Tarvela cannot start its media engine: %s\n", qPrintable(problem));
             // Queued: the event loop may not be running yet.
@@ -47,10 +83,8 @@ void showWhenMediaReady(QWindow *window, WindowMemory *memory, const QFuture<QSt
                                       Qt::QueuedConnection);
             return;
         }
-        if (memory)
-            memory->show();
-        else if (window)
-            window->setVisible(true);
+        if (window)
+            showWhenSettled(window, memory);
     };
     if (mediaCheck.isFinished())
         return decide(mediaCheck.result());
@@ -78,9 +112,9 @@ void bringForward(QWindow *window)
 
 bool loadMainWindow(QQmlApplicationEngine &engine, const QString &bundleRoot, const Desktop &desktop)
 {
-    // Loading libmpv overlaps with building the first screen; the window
+    // The check runs beside the building of the first screen; the window
     // shows only once the media engine is known to work.
-    const QFuture<QString> mediaCheck = MediaEngine::start();
+    const QFuture<QString> mediaCheck = MediaEngine::checkApart();
     QmlAssets::provide(engine, std::make_shared<AssetBundle>(bundleRoot));
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.setInitialProperties({{QStringLiteral("visible"), false}});
