@@ -23,9 +23,14 @@ namespace {
 // While the application opens what a hostile catalog names, its window
 // answers within this.
 constexpr double pingLimitMs = 100;
-// While it makes a screen (a lesson, a page of thousands of hotspots) it may
-// take longer, above all in a sanitizer build, but never hangs.
-constexpr double buildingLimitMs = 2000;
+// While it makes a screen (a lesson, a page of thousands of hotspots) or
+// takes in a 100 MB catalog, the same; a sanitizer build runs those several
+// times slower and is only held to telling a stall from a hang.
+double buildingLimitMs()
+{
+    static const double limit = sanitizerRuntime().isEmpty() ? pingLimitMs : 2000;
+    return limit;
+}
 
 const QString searchName = u"Search lessons…"_s;
 const QString pageFailedName = u"Could not load the page."_s;
@@ -179,7 +184,7 @@ class TestHostileBundles : public QObject
               qPrintable(run.loading.where), run.building.ms, qPrintable(run.building.where));
         QVERIFY2(run.loading.ms < loadingLimitMs, qPrintable(u"the window took %1 ms to answer while opening (%2)"_s
                                                               .arg(run.loading.ms).arg(run.loading.where)));
-        QVERIFY2(run.building.ms < buildingLimitMs, qPrintable(u"the window took %1 ms to answer (%2)"_s
+        QVERIFY2(run.building.ms < buildingLimitMs(), qPrintable(u"the window took %1 ms to answer (%2)"_s
                                                                    .arg(run.building.ms).arg(run.building.where)));
     }
 
@@ -324,11 +329,8 @@ private slots:
 
         QTest::newRow("100,000 nested arrays") << HostileBundle::deeplyNestedCatalog(100000) << false << pingLimitMs;
         QTest::newRow("huge numbers") << HostileBundle::hugeNumbersCatalog() << false << pingLimitMs;
-        // Taking a 100 MB catalog in stalls the window for a quarter of a
-        // second in the sanitizer build (where, is still to be found): held
-        // to the bound that tells a stall from a hang until then.
         QTest::newRow("100 MB string") << HostileBundle::hugeStringCatalog(100 * 1000 * 1000) << true
-                                       << buildingLimitMs;
+                                       << buildingLimitMs();
     }
 
     // The catalog itself is the attack: the window comes up, answers, and
