@@ -17,4 +17,11 @@ void limitArenas([[maybe_unused]] int count)
 #endif
 }
 
+void returnFreeMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 } // namespace Allocator

@@ -12,4 +12,10 @@ namespace Allocator {
 // MALLOC_ARENA_MAX in the environment wins; a no-op where the C library
 // has no such setting.
 void limitArenas(int count = 2);
+// Gives the pages of freed memory inside the pools back to the system:
+// glibc keeps them otherwise, so that after a lesson with large page
+// images an idle home held some 40 MB of freed memory. Takes the pools'
+// locks for a few milliseconds; call off the UI thread. A no-op where the
+// C library has no such call.
+void returnFreeMemory();
 } // namespace Allocator

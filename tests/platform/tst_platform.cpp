@@ -4,6 +4,7 @@
 #include "platform/stacktrace.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -153,6 +154,35 @@ private slots:
         QVERIFY2(unlimited > most, qPrintable(QStringLiteral("glibc's default opened %1 pools").arg(unlimited)));
         const int limited = arenasOf(limit, environment);
         QVERIFY2(limited >= 1 && limited <= most, qPrintable(QStringLiteral("%1 pools").arg(limited)));
+    }
+
+    // Memory freed between blocks still in use stays resident until it is
+    // given back.
+    void freedMemoryGoesBackToTheSystem()
+    {
+        if (sanitizerAllocator)
+            QSKIP("the sanitizer's allocator stands in for glibc's here");
+        const auto residentMb = [] {
+            QFile statm(QStringLiteral("/proc/self/statm"));
+            statm.open(QIODevice::ReadOnly);
+            return statm.readAll().split(' ').value(1).toLong() * 4 / 1024.0;
+        };
+        constexpr int blocks = 16384, size = 4096; // 64 MB, below the size glibc maps apart
+        std::vector<char *> kept;
+        std::vector<char *> freed;
+        for (int i = 0; i < blocks; ++i) {
+            auto *block = static_cast<char *>(std::malloc(size));
+            std::memset(block, 1, size);
+            (i % 64 == 63 ? kept : freed).push_back(block);
+        }
+        for (char *block : freed)
+            std::free(block);
+        const double before = residentMb();
+        Allocator::returnFreeMemory();
+        const double after = residentMb();
+        for (char *block : kept)
+            std::free(block);
+        QVERIFY2(before - after > 40, qPrintable(QStringLiteral("%1 MB resident before, %2 MB after").arg(before).arg(after)));
     }
 
     void displayAwakeIsLeftToTheSessionBusHere()

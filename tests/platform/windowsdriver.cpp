@@ -15,6 +15,7 @@
 int main()
 {
     Allocator::limitArenas();
+    Allocator::returnFreeMemory();
     std::string problem;
     void *kernel = DynamicLibrary::open("kernel32.dll", &problem);
     void *symbol = DynamicLibrary::find(kernel, "GetTickCount");

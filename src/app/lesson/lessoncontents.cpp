@@ -1,8 +1,15 @@
 #include "app/lesson/lessoncontents.h"
 
 #include "progress/learningprogress.h"
+#include "threads/freedmemory.h"
 
 LessonContents::LessonContents(QObject *parent) : QObject(parent) {}
+
+LessonContents::~LessonContents()
+{
+    // The lesson screen is going, with its page images and players.
+    FreedMemory::returnSoon();
+}
 
 void LessonContents::setLesson(const QVariant &lesson)
 {

@@ -22,6 +22,7 @@ class LessonContents : public QObject
     Q_PROPERTY(bool favorite READ isFavorite NOTIFY stateChanged)
 public:
     explicit LessonContents(QObject *parent = nullptr);
+    ~LessonContents() override;
 
     QVariant lesson() const { return QVariant::fromValue(m_lesson); }
     void setLesson(const QVariant &lesson);
