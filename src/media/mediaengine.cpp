@@ -89,40 +89,6 @@ QString helperOutcome(QProcess &helper)
     return said.isEmpty() ? QStringLiteral("%1 failed with status %2").arg(helperName).arg(helper.exitCode()) : said;
 }
 
-} // namespace
-
-QFuture<QString> start()
-{
-    prepareProcess();
-    static std::once_flag started;
-    static QFuture<QString> outcome;
-    std::call_once(started, [] {
-        auto promise = std::make_shared<QPromise<QString>>();
-        outcome = promise->future();
-        promise->start();
-        // Loading libmpv and its codecs takes a while: the window is built
-        // meanwhile.
-        checkThread().start([promise] {
-            promise->addResult(makeLogOwner());
-            promise->finish();
-        });
-    });
-    return outcome;
-}
-
-QString helperProgram()
-{
-    const QString programDir = QCoreApplication::applicationDirPath();
-    for (const QString &dir : {programDir, QDir(programDir).filePath(QStringLiteral(TARVELA_HELPER_FROM_PROGRAM))}) {
-        const QFileInfo helper(QDir(dir).filePath(helperName));
-        if (helper.isFile() && helper.isExecutable())
-            return QDir::cleanPath(helper.absoluteFilePath());
-    }
-    return {};
-}
-
-namespace {
-
 QFuture<QString> runHelper(const QString &program)
 {
     auto promise = std::make_shared<QPromise<QString>>();
@@ -155,6 +121,36 @@ QFuture<QString> runHelper(const QString &program)
 }
 
 } // namespace
+
+QFuture<QString> start()
+{
+    prepareProcess();
+    static std::once_flag started;
+    static QFuture<QString> outcome;
+    std::call_once(started, [] {
+        auto promise = std::make_shared<QPromise<QString>>();
+        outcome = promise->future();
+        promise->start();
+        // Loading libmpv and its codecs takes a while: the window is built
+        // meanwhile.
+        checkThread().start([promise] {
+            promise->addResult(makeLogOwner());
+            promise->finish();
+        });
+    });
+    return outcome;
+}
+
+QString helperProgram()
+{
+    const QString programDir = QCoreApplication::applicationDirPath();
+    for (const QString &dir : {programDir, QDir(programDir).filePath(QStringLiteral(TARVELA_HELPER_FROM_PROGRAM))}) {
+        const QFileInfo helper(QDir(dir).filePath(helperName));
+        if (helper.isFile() && helper.isExecutable())
+            return QDir::cleanPath(helper.absoluteFilePath());
+    }
+    return {};
+}
 
 QFuture<QString> checkApart()
 {
