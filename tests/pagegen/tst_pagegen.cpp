@@ -4,7 +4,7 @@
 #include "catalog/catalog.h"
 #include "failonexception.h"
 #include "hotspot_path/hotspotpath.h"
-#include "pagegen/hitpathbuilder.h"
+#include "hotspot_path/hitpathbuilder.h"
 #include "pagegen/pagedescription.h"
 #include "pagegen/pagegenerror.h"
 #include "pagegen/pagerender.h"

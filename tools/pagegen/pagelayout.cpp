@@ -1,6 +1,6 @@
 #include "pagegen/pagelayout.h"
 
-#include "pagegen/hitpathbuilder.h"
+#include "hotspot_path/hitpathbuilder.h"
 #include "pagegen/pagegenerror.h"
 #include "pagegen/shapingfont.h"
 

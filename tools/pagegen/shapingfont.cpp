@@ -1,6 +1,6 @@
 #include "pagegen/shapingfont.h"
 
-#include "pagegen/hitpathbuilder.h"
+#include "hotspot_path/hitpathbuilder.h"
 #include "pagegen/pagegenerror.h"
 
 #include <QFile>

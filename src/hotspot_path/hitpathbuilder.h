@@ -1,7 +1,8 @@
 #pragma once
 
-// The generator's hit paths: glyph contours and page marks traced into the
-// catalog's own HitPath, always with the non-zero rule, as fonts are drawn.
+// Hit paths built in the catalog's own HitPath, always with the non-zero
+// rule: the page generator's glyph contours and page marks, as fonts are
+// drawn, and Studio's outlines traced from a page's ink.
 // HitPath keeps quadratics as written (QPainterPath would store cubics), so
 // what is written is exactly what was traced.
 

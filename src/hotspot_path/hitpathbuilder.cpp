@@ -1,4 +1,4 @@
-#include "pagegen/hitpathbuilder.h"
+#include "hotspot_path/hitpathbuilder.h"
 
 #include <cmath>
 #include <limits>

@@ -1,0 +1,156 @@
+#include "ink/inkgroups.h"
+#include "ink/inkmask.h"
+#include "ink/inkparts.h"
+#include "trace/inktrace.h"
+#include "hotspot_path/hotspotpath.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTest>
+
+#include <queue>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QImage letterOnPaper(const QString &text)
+{
+    QImage page(600, 400, QImage::Format_RGB32);
+    page.fill(QColor(245, 242, 235));
+    QPainter painter(&page);
+    QFont font(u"Noto Sans Arabic"_s);
+    font.setPixelSize(220);
+    painter.setFont(font);
+    painter.setPen(QColor(20, 20, 20));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawText(page.rect(), Qt::AlignCenter, text);
+    return page;
+}
+
+// The group's own shape as the application builds it, in scan pixels.
+QPainterPath shapeOf(const HitPath &path, const QRectF &box)
+{
+    return hotspotPath(box, QList<HitPath>{path}, 1.0).translated(box.topLeft());
+}
+
+// Pixels that ink closes in: blank, and not reachable from the box's edge.
+std::vector<QPoint> countersOf(const InkParts &ink, const QRect &box)
+{
+    const QRect area = box.adjusted(-1, -1, 1, 1);
+    std::vector<char> seen(std::size_t(area.width()) * std::size_t(area.height()), 0);
+    const auto blank = [&](QPoint p) {
+        return !box.contains(p) || ink.labels[std::size_t(p.y()) * std::size_t(ink.width) + std::size_t(p.x())] < 0;
+    };
+    const auto slot = [&](QPoint p) -> char & {
+        return seen[std::size_t(p.y() - area.top()) * std::size_t(area.width()) + std::size_t(p.x() - area.left())];
+    };
+    std::queue<QPoint> open;
+    open.push(area.topLeft());
+    slot(area.topLeft()) = 1;
+    while (!open.empty()) {
+        const QPoint p = open.front();
+        open.pop();
+        for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+            const QPoint next = p + step;
+            if (area.contains(next) && !slot(next) && blank(next)) {
+                slot(next) = 1;
+                open.push(next);
+            }
+        }
+    }
+    std::vector<QPoint> counters;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (!slot({x, y}) && blank({x, y}))
+                counters.push_back({x, y});
+    return counters;
+}
+
+} // namespace
+
+class TestTrace : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QFontDatabase::addApplicationFont(QStringLiteral(TARVELA_BUNDLE_DIR "/fonts/NotoSansArabic-Regular.ttf")) >= 0);
+    }
+
+    // The ink is inside the traced shape; what it encloses is not.
+    void inkInsideCountersOutside_data()
+    {
+        QTest::addColumn<QString>("letter");
+        QTest::addColumn<bool>("hasCounter");
+        QTest::newRow("heh") << u"ه"_s << true;
+        QTest::newRow("waw") << u"و"_s << true;
+        QTest::newRow("sad") << u"ص"_s << true;
+        QTest::newRow("ba with its dot") << u"ب"_s << false;
+    }
+    void inkInsideCountersOutside()
+    {
+        QFETCH(QString, letter);
+        QFETCH(bool, hasCounter);
+        const InkParts ink = findInkParts(binarise(letterOnPaper(letter)), 20);
+        const std::vector<InkGroup> groups = groupInk(ink, InkGrain::Letters);
+        QCOMPARE(groups.size(), std::size_t(1));
+        const InkGroup &group = groups.front();
+        const HitPath path = traceGroup(ink, group);
+        QCOMPARE(path.fillRule(), HitPath::FillRule::NonZero);
+        QVERIFY(path.letters().startsWith('M'));
+        for (char command : path.letters())
+            QVERIFY2(QByteArray("MLQZ").contains(command), "only the catalog's commands");
+        const QPainterPath shape = shapeOf(path, QRectF(group.box));
+
+        // Ink pixels well inside the ink (all four neighbours ink) are in.
+        int deep = 0, in = 0;
+        for (int y = group.box.top() + 1; y < group.box.bottom(); ++y) {
+            for (int x = group.box.left() + 1; x < group.box.right(); ++x) {
+                const auto inkAt = [&](int px, int py) { return ink.labels[std::size_t(py) * std::size_t(ink.width) + std::size_t(px)] >= 0; };
+                if (!(inkAt(x, y) && inkAt(x - 1, y) && inkAt(x + 1, y) && inkAt(x, y - 1) && inkAt(x, y + 1)))
+                    continue;
+                ++deep;
+                in += shape.contains(QPointF(x + 0.5, y + 0.5)) ? 1 : 0;
+            }
+        }
+        QVERIFY(deep > 500);
+        QVERIFY2(in >= deep * 99 / 100, qPrintable(u"%1 of %2 ink pixels inside"_s.arg(in).arg(deep)));
+
+        // Counter pixels a pixel and more away from the ink are out.
+        const std::vector<QPoint> counters = countersOf(ink, group.box);
+        QCOMPARE(!counters.empty(), hasCounter);
+        int counted = 0, taken = 0;
+        for (const QPoint &p : counters) {
+            bool nearInk = false;
+            for (int dy = -2; dy <= 2 && !nearInk; ++dy)
+                for (int dx = -2; dx <= 2 && !nearInk; ++dx)
+                    nearInk = ink.labels[std::size_t(p.y() + dy) * std::size_t(ink.width) + std::size_t(p.x() + dx)] >= 0;
+            if (nearInk)
+                continue;
+            ++counted;
+            taken += shape.contains(QPointF(p.x() + 0.5, p.y() + 0.5)) ? 1 : 0;
+        }
+        QVERIFY(!hasCounter || counted > 20);
+        QCOMPARE(taken, 0);
+    }
+
+    // Page units: a scan of two pixels a unit gives half the numbers.
+    void outlinesAreInPageUnits()
+    {
+        const InkParts ink = findInkParts(binarise(letterOnPaper(u"ه"_s)), 20);
+        const InkGroup group = groupInk(ink, InkGrain::Lines).front();
+        const QRectF pixels = shapeOf(traceGroup(ink, group, 1.0), QRectF(group.box)).boundingRect();
+        const QRectF units = hotspotPath(QRectF(group.box), QList<HitPath>{traceGroup(ink, group, 2.0)}, 1.0)
+                                 .translated(QPointF(group.box.topLeft()))
+                                 .boundingRect();
+        QVERIFY2(qAbs(units.width() * 2 - pixels.width()) < 1.0, qPrintable(u"%1 vs %2"_s.arg(units.width()).arg(pixels.width())));
+        QVERIFY(qAbs(pixels.width() - group.box.width()) < 2.0);
+        QVERIFY(traceGroup(ink, InkGroup{}).letters().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestTrace)
+#include "tst_trace.moc"
