@@ -1,3 +1,4 @@
+#include "ink/deskew.h"
 #include "ink/inkgroups.h"
 #include "ink/inkmask.h"
 #include "ink/inkparts.h"
@@ -15,7 +16,7 @@ namespace {
 
 // A page as a scan shows it: dark text on paper whose light falls off
 // from one corner to the other (a phone photo's), lines top to bottom.
-QImage scan(const QStringList &lines, int pixelSize = 90)
+QImage scan(const QStringList &lines, double turnedDegrees = 0, int pixelSize = 90)
 {
     QImage page(1400, 160 + 200 * int(lines.size()), QImage::Format_RGB32);
     QPainter painter(&page);
@@ -28,6 +29,10 @@ QImage scan(const QStringList &lines, int pixelSize = 90)
     painter.setFont(font);
     painter.setPen(QColor(30, 30, 30));
     painter.setRenderHint(QPainter::Antialiasing);
+    // The text turned on the paper, as a page lies askew under a camera.
+    painter.translate(page.width() / 2.0, page.height() / 2.0);
+    painter.rotate(turnedDegrees);
+    painter.translate(-page.width() / 2.0, -page.height() / 2.0);
     for (int i = 0; i < lines.size(); ++i)
         painter.drawText(QRect(60, 80 + 200 * i, page.width() - 120, 180), Qt::AlignRight | Qt::AlignVCenter, lines[i]);
     return page;
@@ -105,6 +110,27 @@ private slots:
         for (const InkGroup &group : groups)
             grouped += group.parts.size();
         QCOMPARE(grouped, parts.parts.size());
+    }
+
+    // A page photographed askew leans by the angle it was turned by, and
+    // reads as lines again once turned back.
+    void skewIsFoundAndUndone_data()
+    {
+        QTest::addColumn<double>("turned");
+        QTest::newRow("clockwise 2°") << 2.0;
+        QTest::newRow("anticlockwise 3.5°") << -3.5;
+        QTest::newRow("straight") << 0.0;
+    }
+    void skewIsFoundAndUndone()
+    {
+        QFETCH(double, turned);
+        const InkMask ink = binarise(scan({u"كتب  بيت  ولد  باب"_s, u"باب  دار  ورد"_s, u"قلم  نور"_s}, turned));
+        const double found = skewAngle(ink);
+        QVERIFY2(qAbs(found - turned) <= 0.15, qPrintable(u"found %1°"_s.arg(found)));
+        const std::vector<InkGroup> lines = groupInk(findInkParts(straightened(ink, found), 20), InkGrain::Lines);
+        QCOMPARE(lines.size(), std::size_t(3));
+        for (const InkGroup &line : lines) // level again: no taller than the text
+            QVERIFY2(line.box.height() < 170, qPrintable(QString::number(line.box.height())));
     }
 
     // Words right to left, lines top to bottom.
