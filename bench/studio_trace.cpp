@@ -1,0 +1,243 @@
+// Studio's automatic tracing on generated test scans: A4 pages at 300 dpi
+// made by the page generator (whose word hotspots are the truth), then
+// turned 2°, blurred, noised and saved as JPEG like a phone photo. Prints
+// words_matched (the share of the generator's words that one of Studio's
+// word proposals covers with intersection over union ≥ 0.9),
+// counters_excluded (the share of the counters inside the traced words'
+// ink, as of ه and و, that the traced outline leaves out) and
+// trace_s_a4_300dpi (median seconds from the scan to every word traced:
+// threshold, skew, pieces, words, outlines).
+//   QT_QPA_PLATFORM=offscreen bench_studio_trace
+#include "benchsupport.h"
+#include "hotspot_path/hotspotpath.h"
+#include "ink/deskew.h"
+#include "ink/inkgroups.h"
+#include "ink/inkmask.h"
+#include "ink/inkparts.h"
+#include "pagegen/pagedescription.h"
+#include "pagegen/pagelayout.h"
+#include "pagegen/pagerender.h"
+#include "pagegen/shapingfont.h"
+#include "trace/inktrace.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QImageReader>
+#include <QPainter>
+
+#include <cstdio>
+#include <queue>
+#include <random>
+
+namespace {
+
+// A4 at 300 dpi: the generator paints pageImageScale pixels a page unit.
+constexpr int pageWidth = 827, pageHeight = 1170;
+constexpr int runs = 3;
+
+const QStringList words = {
+    QStringLiteral("كتب"),   QStringLiteral("بيت"),   QStringLiteral("ولد"),   QStringLiteral("هذا"),
+    QStringLiteral("صوت"),   QStringLiteral("قلم"),   QStringLiteral("مدرسة"), QStringLiteral("طفل"),
+    QStringLiteral("فهم"),   QStringLiteral("وردة"),  QStringLiteral("شمس"),   QStringLiteral("قمر"),
+    QStringLiteral("باب"),   QStringLiteral("نور"),   QStringLiteral("صباح"),  QStringLiteral("ماء"),
+    QStringLiteral("سمكة"),  QStringLiteral("حديقة"), QStringLiteral("جميل"),  QStringLiteral("معلم"),
+};
+
+struct Scan
+{
+    QImage image;
+    QList<QRectF> truth; // the words' ink, in scan pixels
+};
+
+// A page of 12 lines of 5 words, its truth from the generator's outlines.
+Scan generatedPage(int seed)
+{
+    QJsonArray lines;
+    for (int line = 0; line < 12; ++line) {
+        QJsonArray items;
+        for (int i = 0; i < 5; ++i) {
+            const QString word = words[(seed * 7 + line * 5 + i) % words.size()];
+            items.append(QJsonObject{{"text", word}, {"speak", word}});
+        }
+        lines.append(items);
+    }
+    const QJsonObject description{{"id", "page"}, {"title", "صفحة"}, {"width", pageWidth}, {"height", pageHeight},
+                                  {"font", NOTO_FONTS "/NotoNaskhArabic-Regular.ttf"}, {"fontSize", 36},
+                                  {"lineHeight", 84}, {"wordSpacing", 20}, {"lines", lines},
+                                  {"background", "#fbfaf6"}, {"ink", "#111111"}};
+    const PageDescription page = readPageDescription(QJsonDocument(description).toJson(), {});
+    const ShapingFont font(page.fontFile);
+    const PageLayout layout = layOutPage(page, font);
+    Scan scan{renderPage(page, layout), {}};
+    for (const PlacedItem &item : layout.items)
+        scan.truth << outlinePath(QRectF(), item.outline, pageImageScale).boundingRect();
+    return scan;
+}
+
+// As a phone sees the page: turned, soft, grainy, compressed.
+QImage photographed(const QImage &page, double degrees, int seed)
+{
+    QImage turned(page.size(), QImage::Format_RGB32);
+    turned.fill(QColor(0xfb, 0xfa, 0xf6));
+    {
+        QPainter painter(&turned);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(page.width() / 2.0, page.height() / 2.0);
+        painter.rotate(degrees);
+        painter.translate(-page.width() / 2.0, -page.height() / 2.0);
+        painter.drawImage(0, 0, page);
+    }
+    QImage soft = turned.convertToFormat(QImage::Format_Grayscale8);
+    const QImage sharp = soft.copy();
+    std::mt19937 random{static_cast<unsigned>(seed)};
+    std::uniform_int_distribution<int> grain(-24, 24);
+    for (int y = 1; y + 1 < soft.height(); ++y) {
+        uchar *out = soft.scanLine(y);
+        for (int x = 1; x + 1 < soft.width(); ++x) {
+            int sum = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                const uchar *row = sharp.constScanLine(y + dy);
+                sum += row[x - 1] + row[x] + row[x + 1];
+            }
+            out[x] = uchar(std::clamp(sum / 9 + grain(random), 0, 255));
+        }
+    }
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    soft.save(&buffer, "JPG", 70);
+    return QImage::fromData(jpeg, "JPG");
+}
+
+struct Traced
+{
+    InkParts ink;
+    std::vector<InkGroup> words;
+    std::vector<HitPath> outlines;
+};
+
+Traced trace(const QImage &scan)
+{
+    const InkMask seen = binarise(scan);
+    Traced out;
+    out.ink = findInkParts(straightened(seen, skewAngle(seen)), 12);
+    out.words = groupInk(out.ink, InkGrain::Words);
+    for (const InkGroup &word : out.words)
+        out.outlines.push_back(traceGroup(out.ink, word));
+    return out;
+}
+
+double iou(const QRectF &a, const QRectF &b)
+{
+    const QRectF both = a.intersected(b);
+    const double shared = both.isEmpty() ? 0 : both.width() * both.height();
+    return shared / (a.width() * a.height() + b.width() * b.height() - shared);
+}
+
+// Blank regions of a word's box that its ink closes in, each as its pixels
+// two or more pixels away from the ink.
+std::vector<std::vector<QPoint>> countersOf(const InkParts &ink, const InkGroup &word)
+{
+    const QRect box = word.box;
+    const auto mine = [&](int x, int y) {
+        if (!box.contains(x, y))
+            return false;
+        const int label = ink.labels[std::size_t(y) * std::size_t(ink.width) + std::size_t(x)];
+        return label >= 0 && std::find(word.parts.begin(), word.parts.end(), label) != word.parts.end();
+    };
+    std::vector<int> region(std::size_t(box.width()) * std::size_t(box.height()), -1);
+    const auto at = [&](int x, int y) -> int & { return region[std::size_t(y - box.top()) * std::size_t(box.width()) + std::size_t(x - box.left())]; };
+    std::vector<std::vector<QPoint>> counters;
+    std::vector<bool> open;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (mine(x, y) || at(x, y) >= 0)
+                continue;
+            const int id = int(counters.size());
+            counters.emplace_back();
+            bool touchesEdge = false;
+            std::queue<QPoint> next;
+            next.push({x, y});
+            at(x, y) = id;
+            while (!next.empty()) {
+                const QPoint p = next.front();
+                next.pop();
+                counters.back().push_back(p);
+                for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint n = p + step;
+                    if (!box.contains(n)) {
+                        touchesEdge = true;
+                        continue;
+                    }
+                    if (!mine(n.x(), n.y()) && at(n.x(), n.y()) < 0) {
+                        at(n.x(), n.y()) = id;
+                        next.push(n);
+                    }
+                }
+            }
+            open.push_back(touchesEdge);
+        }
+    }
+    std::vector<std::vector<QPoint>> enclosed;
+    for (std::size_t i = 0; i < counters.size(); ++i) {
+        if (open[i])
+            continue;
+        std::vector<QPoint> inner;
+        for (const QPoint &p : counters[i]) {
+            bool nearInk = false;
+            for (int dy = -2; dy <= 2 && !nearInk; ++dy)
+                for (int dx = -2; dx <= 2 && !nearInk; ++dx)
+                    nearInk = mine(p.x() + dx, p.y() + dy);
+            if (!nearInk)
+                inner.push_back(p);
+        }
+        if (inner.size() >= 4)
+            enclosed.push_back(inner);
+    }
+    return enclosed;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    // A 300 dpi A4 scan decodes past Qt's default limit.
+    QImageReader::setAllocationLimit(1024);
+    int truthWords = 0, matched = 0, counters = 0, excluded = 0;
+    std::vector<double> seconds;
+    for (int run = 0; run < runs; ++run) {
+        const Scan page = generatedPage(run);
+        const QImage scan = photographed(page.image, run % 2 ? -2.0 : 2.0, run);
+        const qint64 start = Bench::nowNs();
+        const Traced traced = trace(scan);
+        seconds.push_back(double(Bench::nowNs() - start) / 1e9);
+
+        for (const QRectF &truth : page.truth) {
+            double best = 0;
+            for (const InkGroup &word : traced.words)
+                best = std::max(best, iou(truth, QRectF(word.box)));
+            ++truthWords;
+            matched += best >= 0.9 ? 1 : 0;
+        }
+        for (std::size_t i = 0; i < traced.words.size(); ++i) {
+            const QRectF box(traced.words[i].box);
+            const QPainterPath shape = hotspotPath(box, QList<HitPath>{traced.outlines[i]}, 1.0).translated(box.topLeft());
+            for (const std::vector<QPoint> &counter : countersOf(traced.ink, traced.words[i])) {
+                ++counters;
+                excluded += std::none_of(counter.begin(), counter.end(), [&](const QPoint &p) {
+                    return shape.contains(QPointF(p) + QPointF(0.5, 0.5));
+                }) ? 1 : 0;
+            }
+        }
+        std::fprintf(stderr, "run %d: %zu words proposed for %lld, %.2f s\n", run, traced.words.size(),
+                     static_cast<long long>(page.truth.size()), seconds.back());
+    }
+    std::printf("RESULT words_matched %.3f share\n", double(matched) / truthWords);
+    std::printf("RESULT counters_excluded %.3f share (%d counters)\n", counters ? double(excluded) / counters : 0.0, counters);
+    std::printf("RESULT trace_s_a4_300dpi %.2f s\n", Bench::median(seconds));
+    return 0;
+}
