@@ -1,4 +1,7 @@
 #include "sound/readingpauses.h"
+#include "sound/readingpieces.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <QImage>
@@ -76,6 +79,48 @@ size=N/A time=00:00:03.40 bitrate=N/A speed= 680x)"_s;
         for (std::size_t i = 0; i < found.cuts.size(); ++i)
             QVERIFY2(qAbs(found.cuts[i] - expectedCuts[i]) <= 0.05,
                      qPrintable(u"cut %1 at %2 s"_s.arg(i).arg(found.cuts[i])));
+    }
+
+    // Cut at the pauses found, the pieces are small mono Ogg of the
+    // lengths between the cuts.
+    void piecesFollowTheCuts()
+    {
+        const QString path = reading(u"whole.wav"_s, {});
+        QVERIFY(!path.isEmpty());
+        const ReadingPauses found = findPauses(path);
+        QCOMPARE(found.cuts.size(), std::size(expectedCuts));
+        const QString out = m_dir.filePath(u"pieces"_s);
+        QVERIFY(QDir().mkpath(out));
+        const ReadingPieces pieces = cutReading(path, found.cuts, out, u"page-1"_s);
+        QVERIFY2(pieces.problem.isEmpty(), qPrintable(pieces.problem));
+        QCOMPARE(pieces.files, QStringList({out + u"/page-1-1.ogg"_s, out + u"/page-1-2.ogg"_s, out + u"/page-1-3.ogg"_s}));
+        const double lengths[] = {1.15, 1.25, 1.0};
+        for (int i = 0; i < 3; ++i) {
+            QProcess probe;
+            probe.start(u"ffprobe"_s, {u"-v"_s, u"error"_s, u"-show_entries"_s, u"stream=codec_name,channels:format=duration"_s,
+                                       u"-of"_s, u"default=nw=1"_s, pieces.files[i]});
+            QVERIFY(probe.waitForFinished(30000));
+            const QString info = QString::fromUtf8(probe.readAllStandardOutput());
+            QVERIFY2(info.contains(u"codec_name=opus"_s) && info.contains(u"channels=1"_s), qPrintable(info));
+            const double length = info.section(u"duration="_s, 1).section(u'\n', 0, 0).toDouble();
+            QVERIFY2(qAbs(length - lengths[i]) <= 0.06, qPrintable(u"piece %1 lasts %2 s"_s.arg(i + 1).arg(length)));
+        }
+    }
+
+    void aBadReadingLeavesNoPieces()
+    {
+        const QString text = m_dir.filePath(u"notes.txt"_s);
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("words");
+        file.close();
+        const QString out = m_dir.filePath(u"none"_s);
+        QVERIFY(QDir().mkpath(out));
+        const ReadingPieces pieces = cutReading(text, {1.0}, out, u"p"_s);
+        QVERIFY2(pieces.problem.startsWith(u"piece 1 could not be made"_s), qPrintable(pieces.problem));
+        QVERIFY(pieces.files.isEmpty());
+        QVERIFY(QDir(out).isEmpty());
+        QVERIFY(!cutReading(text, {2.0, 1.0}, out, u"p"_s).problem.isEmpty());
     }
 
     void notARecording_data()
