@@ -127,31 +127,33 @@ bool PageDraft::split(int index, const QList<QList<HitPath>> &pieces)
     return apply(QStringLiteral("split"), std::move(after));
 }
 
-bool PageDraft::setLabel(int index, const QString &label)
+bool PageDraft::changeOne(int index, const QString &name, const std::function<void(DraftHotspot &)> &change)
 {
     if (!valid(m_hotspots, index))
         return false;
     QList<DraftHotspot> after = m_hotspots;
-    after[index].label = label;
-    return apply(QStringLiteral("label"), std::move(after));
+    change(after[index]);
+    return apply(name, std::move(after));
+}
+
+bool PageDraft::setLabel(int index, const QString &label)
+{
+    return changeOne(index, QStringLiteral("label"), [&](DraftHotspot &h) { h.label = label; });
 }
 
 bool PageDraft::setAudio(int index, const QString &audio)
 {
-    if (!valid(m_hotspots, index))
-        return false;
-    QList<DraftHotspot> after = m_hotspots;
-    after[index].audio = audio;
-    after[index].targetPageId.clear();
-    return apply(QStringLiteral("recording"), std::move(after));
+    return changeOne(index, QStringLiteral("recording"), [&](DraftHotspot &h) {
+        h.audio = audio;
+        h.targetPageId.clear();
+    });
 }
 
 bool PageDraft::setTargetPage(int index, const QString &pageId)
 {
-    if (!valid(m_hotspots, index))
-        return false;
-    QList<DraftHotspot> after = m_hotspots;
-    after[index].targetPageId = pageId;
-    after[index].audio.clear();
-    return apply(QStringLiteral("target page"), std::move(after));
+    // A link plays nothing.
+    return changeOne(index, QStringLiteral("target page"), [&](DraftHotspot &h) {
+        h.targetPageId = pageId;
+        h.audio.clear();
+    });
 }

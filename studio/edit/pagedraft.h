@@ -8,6 +8,8 @@
 #include <QRectF>
 #include <QUndoStack>
 
+#include <functional>
+
 // One hotspot of the page being made: its outline in page units and what
 // it does, a recording to play or a page to go to.
 struct DraftHotspot
@@ -53,6 +55,7 @@ signals:
 private:
     friend class DraftStep;
     bool apply(const QString &name, QList<DraftHotspot> after);
+    bool changeOne(int index, const QString &name, const std::function<void(DraftHotspot &)> &change);
     void restore(const QList<DraftHotspot> &hotspots);
 
     QList<DraftHotspot> m_hotspots;
