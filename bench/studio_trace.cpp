@@ -10,15 +10,11 @@
 //   QT_QPA_PLATFORM=offscreen bench_studio_trace
 #include "benchsupport.h"
 #include "hotspot_path/hotspotpath.h"
-#include "ink/deskew.h"
-#include "ink/inkgroups.h"
-#include "ink/inkmask.h"
-#include "ink/inkparts.h"
 #include "pagegen/pagedescription.h"
 #include "pagegen/pagelayout.h"
 #include "pagegen/pagerender.h"
 #include "pagegen/shapingfont.h"
-#include "trace/inktrace.h"
+#include "trace/pageproposals.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -112,24 +108,6 @@ QImage photographed(const QImage &page, double degrees, int seed)
     return QImage::fromData(jpeg, "JPG");
 }
 
-struct Traced
-{
-    InkParts ink;
-    std::vector<InkGroup> words;
-    std::vector<HitPath> outlines;
-};
-
-Traced trace(const QImage &scan)
-{
-    const InkMask seen = binarise(scan);
-    Traced out;
-    out.ink = findInkParts(straightened(seen, skewAngle(seen)), 12);
-    out.words = groupInk(out.ink, InkGrain::Words);
-    for (const InkGroup &word : out.words)
-        out.outlines.push_back(traceGroup(out.ink, word));
-    return out;
-}
-
 double iou(const QRectF &a, const QRectF &b)
 {
     const QRectF both = a.intersected(b);
@@ -213,27 +191,28 @@ int main(int argc, char *argv[])
         const Scan page = generatedPage(run);
         const QImage scan = photographed(page.image, run % 2 ? -2.0 : 2.0, run);
         const qint64 start = Bench::nowNs();
-        const Traced traced = trace(scan);
+        const PageProposals traced = proposeHotspots(scan, InkGrain::Words);
         seconds.push_back(double(Bench::nowNs() - start) / 1e9);
 
         for (const QRectF &truth : page.truth) {
             double best = 0;
-            for (const InkGroup &word : traced.words)
+            for (const InkGroup &word : traced.groups)
                 best = std::max(best, iou(truth, QRectF(word.box)));
             ++truthWords;
             matched += best >= 0.9 ? 1 : 0;
         }
-        for (std::size_t i = 0; i < traced.words.size(); ++i) {
-            const QRectF box(traced.words[i].box);
-            const QPainterPath shape = hotspotPath(box, QList<HitPath>{traced.outlines[i]}, 1.0).translated(box.topLeft());
-            for (const std::vector<QPoint> &counter : countersOf(traced.ink, traced.words[i])) {
+        for (std::size_t i = 0; i < traced.groups.size(); ++i) {
+            const QRectF box(traced.groups[i].box);
+            const QPainterPath shape =
+                hotspotPath(box, QList<HitPath>{traced.proposals[qsizetype(i)].outline}, 1.0).translated(box.topLeft());
+            for (const std::vector<QPoint> &counter : countersOf(traced.ink, traced.groups[i])) {
                 ++counters;
                 excluded += std::none_of(counter.begin(), counter.end(), [&](const QPoint &p) {
                     return shape.contains(QPointF(p) + QPointF(0.5, 0.5));
                 }) ? 1 : 0;
             }
         }
-        std::fprintf(stderr, "run %d: %zu words proposed for %lld, %.2f s\n", run, traced.words.size(),
+        std::fprintf(stderr, "run %d: %zu words proposed for %lld, %.2f s\n", run, traced.groups.size(),
                      static_cast<long long>(page.truth.size()), seconds.back());
     }
     std::printf("RESULT words_matched %.3f share\n", double(matched) / truthWords);

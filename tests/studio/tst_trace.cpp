@@ -2,6 +2,7 @@
 #include "ink/inkmask.h"
 #include "ink/inkparts.h"
 #include "trace/inktrace.h"
+#include "trace/pageproposals.h"
 #include "hotspot_path/hotspotpath.h"
 
 #include <QFontDatabase>
@@ -135,6 +136,43 @@ private slots:
         }
         QVERIFY(!hasCounter || counted > 20);
         QCOMPARE(taken, 0);
+    }
+
+    // The whole automatic path on a page: one proposal a word, in page
+    // units; a page with no ink says so and proposes nothing.
+    void pageProposals()
+    {
+        QImage page(900, 300, QImage::Format_RGB32);
+        QLinearGradient light(0, 0, page.width(), page.height());
+        light.setColorAt(0, QColor(250, 248, 240));
+        light.setColorAt(1, QColor(170, 165, 158));
+        {
+            QPainter painter(&page);
+            painter.fillRect(page.rect(), light);
+        }
+        const PageProposals blank = proposeHotspots(page, InkGrain::Words, 2.0);
+        QCOMPARE(blank.problem, u"the page shows no ink to trace"_s);
+        QVERIFY(blank.proposals.isEmpty());
+        {
+            QPainter painter(&page);
+            QFont font(u"Noto Sans Arabic"_s);
+            font.setPixelSize(110);
+            painter.setFont(font);
+            painter.setPen(QColor(20, 20, 20));
+            painter.drawText(page.rect(), Qt::AlignCenter, u"كتب  وردة"_s);
+        }
+        const PageProposals words = proposeHotspots(page, InkGrain::Words, 2.0);
+        QVERIFY2(words.problem.isEmpty(), qPrintable(words.problem));
+        QCOMPARE(words.proposals.size(), 2);
+        QCOMPARE(words.page.size(), page.size());
+        for (qsizetype i = 0; i < 2; ++i) {
+            const QRectF pixels(words.groups[std::size_t(i)].box);
+            const QRectF units = words.proposals[i].rect;
+            QVERIFY2(qAbs(units.width() * 2 - pixels.width()) < 2 && qAbs(units.left() * 2 - pixels.left()) < 2,
+                     qPrintable(u"%1 px wide at %2, %3 units at %4"_s.arg(pixels.width()).arg(pixels.left()).arg(units.width()).arg(units.left())));
+            QCOMPARE(words.proposals[i].outline.fillRule(), HitPath::FillRule::NonZero);
+        }
+        QVERIFY(words.proposals[0].rect.left() > words.proposals[1].rect.right()); // right to left
     }
 
     // Page units: a scan of two pixels a unit gives half the numbers.
