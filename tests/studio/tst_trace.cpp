@@ -1,3 +1,4 @@
+#include "ink/inkcounters.h"
 #include "ink/inkgroups.h"
 #include "ink/inkmask.h"
 #include "ink/inkparts.h"
@@ -10,7 +11,6 @@
 #include <QPainter>
 #include <QTest>
 
-#include <queue>
 
 using namespace Qt::StringLiterals;
 
@@ -34,39 +34,6 @@ QImage letterOnPaper(const QString &text)
 QPainterPath shapeOf(const HitPath &path, const QRectF &box)
 {
     return hotspotPath(box, QList<HitPath>{path}, 1.0).translated(box.topLeft());
-}
-
-// Pixels that ink closes in: blank, and not reachable from the box's edge.
-std::vector<QPoint> countersOf(const InkParts &ink, const QRect &box)
-{
-    const QRect area = box.adjusted(-1, -1, 1, 1);
-    std::vector<char> seen(std::size_t(area.width()) * std::size_t(area.height()), 0);
-    const auto blank = [&](QPoint p) {
-        return !box.contains(p) || ink.labels[std::size_t(p.y()) * std::size_t(ink.width) + std::size_t(p.x())] < 0;
-    };
-    const auto slot = [&](QPoint p) -> char & {
-        return seen[std::size_t(p.y() - area.top()) * std::size_t(area.width()) + std::size_t(p.x() - area.left())];
-    };
-    std::queue<QPoint> open;
-    open.push(area.topLeft());
-    slot(area.topLeft()) = 1;
-    while (!open.empty()) {
-        const QPoint p = open.front();
-        open.pop();
-        for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
-            const QPoint next = p + step;
-            if (area.contains(next) && !slot(next) && blank(next)) {
-                slot(next) = 1;
-                open.push(next);
-            }
-        }
-    }
-    std::vector<QPoint> counters;
-    for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x)
-            if (!slot({x, y}) && blank({x, y}))
-                counters.push_back({x, y});
-    return counters;
 }
 
 } // namespace
@@ -121,7 +88,9 @@ private slots:
         QVERIFY2(in >= deep * 99 / 100, qPrintable(u"%1 of %2 ink pixels inside"_s.arg(in).arg(deep)));
 
         // Counter pixels a pixel and more away from the ink are out.
-        const std::vector<QPoint> counters = countersOf(ink, group.box);
+        std::vector<QPoint> counters;
+        for (const std::vector<QPoint> &counter : inkCounters(ink, group))
+            counters.insert(counters.end(), counter.begin(), counter.end());
         QCOMPARE(!counters.empty(), hasCounter);
         int counted = 0, taken = 0;
         for (const QPoint &p : counters) {
