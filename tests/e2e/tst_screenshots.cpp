@@ -39,6 +39,8 @@ private slots:
         AppRunner app(qEnvironmentVariable("TARVELA_BUNDLE"), config.path());
         QVERIFY(app.window());
         app.window()->resize(width, 800);
+        // The display takes the new size later; the narrow layout only follows it.
+        QTRY_COMPARE(app.window()->width(), width);
         QTRY_VERIFY(app.findVisible(u"learning-home"_s));
         QObject *progress = app.progress();
         QVERIFY2(progress, "progress");
@@ -46,8 +48,8 @@ private slots:
         const bool wide = width >= 1040;
         for (int destination = 0; destination < 4; ++destination) {
             const QString entryName = (wide ? u"nav-entry-"_s : u"mobile-nav-"_s) + QString::number(destination);
+            QTRY_VERIFY2(app.findVisible(entryName), qPrintable(entryName));
             QQuickItem *entry = app.findVisible(entryName);
-            QVERIFY2(entry, qPrintable(entryName));
             app.click(entry);
             QTRY_VERIFY(app.findVisible(u"destination-"_s + QString::number(destination)));
             const QImage shot = settledShot(app.window());
