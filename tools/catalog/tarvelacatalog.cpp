@@ -3,7 +3,7 @@
 
 #include "catalog/assetbundle.h"
 #include "catalog/catalog.h"
-#include "catalog/catalogdump.h"
+#include "catalog/catalogwriter.h"
 
 #include <QString>
 

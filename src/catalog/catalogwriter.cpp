@@ -1,4 +1,4 @@
-#include "catalog/catalogdump.h"
+#include "catalog/catalogwriter.h"
 
 #include "catalog/catalog.h"
 #include "json/jsonwriter.h"
