@@ -43,6 +43,12 @@ bool PageDraft::apply(const QString &name, QList<DraftHotspot> after)
     return true;
 }
 
+void PageDraft::load(QList<DraftHotspot> hotspots)
+{
+    m_undo.clear();
+    restore(hotspots);
+}
+
 void PageDraft::restore(const QList<DraftHotspot> &hotspots)
 {
     m_hotspots = hotspots;
@@ -156,4 +162,17 @@ bool PageDraft::setTargetPage(int index, const QString &pageId)
         h.targetPageId = pageId;
         h.audio.clear();
     });
+}
+
+bool PageDraft::giveRecordings(const QStringList &audio)
+{
+    QList<DraftHotspot> after = m_hotspots;
+    qsizetype next = 0;
+    for (DraftHotspot &hotspot : after) {
+        if (next == audio.size())
+            break;
+        if (hotspot.targetPageId.isEmpty())
+            hotspot.audio = audio[next++];
+    }
+    return apply(QStringLiteral("give recordings"), std::move(after));
 }

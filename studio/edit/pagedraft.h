@@ -35,6 +35,8 @@ public:
     explicit PageDraft(QObject *parent = nullptr);
 
     const QList<DraftHotspot> &hotspots() const { return m_hotspots; }
+    // The page as it was saved: no step to undo.
+    void load(QList<DraftHotspot> hotspots);
     QUndoStack *undoStack() { return &m_undo; }
 
     // Each returns false, and changes nothing, for indices out of range or
@@ -47,6 +49,9 @@ public:
     bool split(int index, const QList<QList<HitPath>> &pieces); // one hotspot a piece
     bool setLabel(int index, const QString &label);
     bool setAudio(int index, const QString &audio);
+    // One step: the recordings, in order, to the sound hotspots (those with
+    // no target page) in reading order, as far as either list goes.
+    bool giveRecordings(const QStringList &audio);
     bool setTargetPage(int index, const QString &pageId);
 
 signals:

@@ -11,7 +11,7 @@ constexpr int speckPixels = 12;
 
 } // namespace
 
-PageProposals proposeHotspots(const QImage &scan, InkGrain grain, double pixelsPerUnit)
+PageProposals proposeHotspots(const QImage &scan, InkGrain grain, double pixelsPerUnit, Straighten straighten)
 {
     PageProposals out;
     if (scan.isNull()) {
@@ -19,9 +19,10 @@ PageProposals proposeHotspots(const QImage &scan, InkGrain grain, double pixelsP
         return out;
     }
     const InkMask seen = binarise(scan);
-    out.skewDegrees = skewAngle(seen);
-    out.page = straightened(scan, out.skewDegrees);
-    out.ink = findInkParts(straightened(seen, out.skewDegrees), speckPixels);
+    out.skewDegrees = straighten == Straighten::Yes ? skewAngle(seen) : 0.0;
+    const bool straight = out.skewDegrees == 0.0;
+    out.page = straight ? scan : straightened(scan, out.skewDegrees);
+    out.ink = findInkParts(straight ? seen : straightened(seen, out.skewDegrees), speckPixels);
     if (out.ink.parts.empty()) {
         out.problem = QStringLiteral("the page shows no ink to trace");
         return out;

@@ -27,6 +27,11 @@ struct PageProposals
     QString problem;       // a page with no ink to trace
 };
 
+enum class Straighten { Yes, No };
+
 // The whole automatic path: threshold, skew, pieces, groups, outlines.
-// A page unit is pixelsPerUnit pixels of the scan.
-PageProposals proposeHotspots(const QImage &scan, InkGrain grain, double pixelsPerUnit = 1.0);
+// A page unit is pixelsPerUnit pixels of the scan. A page Studio already
+// keeps was turned straight when it came in: Straighten::No leaves it be,
+// so the proposals lie exactly on it.
+PageProposals proposeHotspots(const QImage &scan, InkGrain grain, double pixelsPerUnit = 1.0,
+                              Straighten straighten = Straighten::Yes);

@@ -76,6 +76,13 @@ private slots:
                                             QCOMPARE(d.hotspots()[1].targetPageId, u"page-2"_s);
                                             QVERIFY(d.hotspots()[1].audio.isEmpty()); // a link plays nothing
                                         });
+        QTest::newRow("recordings of a reading")
+            << Edit([](PageDraft &d) { return d.giveRecordings({u"r1.ogg"_s, u"r2.ogg"_s}); })
+            << Check([](const PageDraft &d) {
+                   QCOMPARE(d.hotspots()[0].audio, u"r1.ogg"_s);
+                   QCOMPARE(d.hotspots()[1].audio, u"r2.ogg"_s);
+                   QCOMPARE(d.hotspots()[2].audio, u"assets/sounds/c.ogg"_s); // no piece left for it
+               });
     }
     void everyEditUndoesAndRedoes()
     {
@@ -99,6 +106,19 @@ private slots:
         QCOMPARE(changes.size(), 3);
     }
 
+    // A reading's pieces go to the sounds in order, passing over links.
+    void readingPassesOverLinks()
+    {
+        PageDraft draft;
+        draft.load({hotspot(u"a"_s, 0), hotspot(u"b"_s, 100), hotspot(u"c"_s, 200)});
+        QCOMPARE(draft.undoStack()->count(), 0);
+        QVERIFY(draft.setTargetPage(1, u"page-2"_s));
+        QVERIFY(draft.giveRecordings({u"r1.ogg"_s, u"r2.ogg"_s, u"r3.ogg"_s}));
+        QCOMPARE(draft.hotspots()[0].audio, u"r1.ogg"_s);
+        QVERIFY(draft.hotspots()[1].audio.isEmpty());
+        QCOMPARE(draft.hotspots()[2].audio, u"r2.ogg"_s);
+    }
+
     // Edits that would change nothing leave no step to undo.
     void emptyEditsLeaveNoStep()
     {
@@ -113,6 +133,8 @@ private slots:
         QVERIFY(!draft.split(0, {{square(0, 0, 1)}, {}}));
         QVERIFY(!draft.setLabel(0, QString()));
         QVERIFY(!draft.take(DraftHotspot{u"empty"_s, {}, {}, {}, {}}));
+        QVERIFY(!draft.giveRecordings({}));
+        QVERIFY(!draft.giveRecordings({draft.hotspots()[0].audio}));
         QCOMPARE(draft.undoStack()->count(), steps);
     }
 };

@@ -1,0 +1,251 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Tarvela.Studio
+import Tarvela.Theme
+
+// The grain of the proposals, the page's hotspots in reading order and,
+// for the one selected, its label, its sound or the page it goes to, and
+// the edits that change its place and shape. Below, the page read aloud.
+Pane {
+    id: pane
+    required property PageEditor editor
+    required property string language
+    readonly property int selected: editor.selected
+    readonly property bool hasSelection: selected >= 0
+    // The selected hotspot's fields, empty strings when none is selected.
+    readonly property var current: ({ label: editor.current.label || "", audio: editor.current.audio || "",
+                                      target: editor.current.target || "" })
+
+    function t(key) { return StudioTexts.text(language, key) }
+    function select(index) { editor.selected = index }
+
+    padding: 8
+    enabled: editor.hasPage
+    background: Rectangle { color: Theme.surfaceContainerLow }
+
+    FileDialog {
+        id: recordingDialog
+        title: pane.t("chooseRecording")
+        nameFilters: ["Audio (*.ogg *.opus *.mp3 *.wav *.m4a *.flac)"]
+        onAccepted: pane.editor.chooseRecording(pane.selected, selectedFile)
+    }
+
+    ScrollView {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: availableWidth
+        ColumnLayout {
+            width: scroller.availableWidth
+            spacing: 6
+
+            Label { text: pane.t("grain"); font.bold: true; Accessible.role: Accessible.Heading; Accessible.name: text }
+            Flow {
+                Layout.fillWidth: true
+                spacing: 4
+                Repeater {
+                    model: ["letters", "words", "lines"]
+                    delegate: RadioButton {
+                        required property int index
+                        required property string modelData
+                        objectName: "grain-" + modelData
+                        text: pane.t(modelData)
+                        checked: pane.editor.grain === index
+                        Accessible.name: text
+                        onToggled: if (checked) pane.editor.grain = index
+                    }
+                }
+            }
+            Button {
+                objectName: "takeAll"
+                text: pane.t("takeAll")
+                enabled: pane.editor.proposals.count > 0 && !pane.editor.tracing
+                Accessible.name: text
+                onClicked: pane.editor.takeAllProposals()
+            }
+
+            Label { text: pane.t("hotspots"); font.bold: true; Accessible.role: Accessible.Heading; Accessible.name: text }
+            ListView {
+                id: hotspotList
+                objectName: "hotspotList"
+                Layout.fillWidth: true
+                Layout.preferredHeight: Math.min(contentHeight, 220)
+                clip: true
+                model: pane.editor.hotspots
+                currentIndex: pane.selected
+                activeFocusOnTab: true
+                keyNavigationEnabled: true
+                highlightMoveDuration: 0
+                Accessible.role: Accessible.List
+                Accessible.name: pane.t("hotspots")
+                onCurrentIndexChanged: if (currentIndex !== pane.selected) pane.select(currentIndex)
+                // Ctrl with the arrows moves the hotspot on the page (Shift: further).
+                Keys.onPressed: event => {
+                    if (!(event.modifiers & Qt.ControlModifier) || !pane.hasSelection)
+                        return
+                    const by = (event.modifiers & Qt.ShiftModifier) ? 10 : 2
+                    const dx = event.key === Qt.Key_Left ? -by : event.key === Qt.Key_Right ? by : 0
+                    const dy = event.key === Qt.Key_Up ? -by : event.key === Qt.Key_Down ? by : 0
+                    if (dx === 0 && dy === 0)
+                        return
+                    pane.editor.nudge(pane.selected, dx, dy)
+                    event.accepted = true
+                }
+                delegate: ItemDelegate {
+                    required property int index
+                    required property string label
+                    required property string audio
+                    required property string target
+                    width: ListView.view.width
+                    highlighted: ListView.isCurrentItem
+                    readonly property string summary: pane.t("hotspotNumber").arg(index + 1)
+                        + (label !== "" ? " · " + label : "")
+                        + " · " + (target !== "" ? "↪" : audio !== "" ? "♪" : pane.t("noRecording"))
+                    text: summary
+                    Accessible.role: Accessible.ListItem
+                    Accessible.name: summary
+                    onClicked: pane.select(index)
+                }
+            }
+            Label {
+                Layout.fillWidth: true
+                visible: pane.hasSelection
+                text: pane.t("moveHotspot")
+                color: Theme.mutedText
+                wrapMode: Text.Wrap
+                font.pixelSize: 12
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                visible: pane.hasSelection
+                spacing: 6
+
+                TextField {
+                    id: labelField
+                    objectName: "labelField"
+                    Layout.fillWidth: true
+                    placeholderText: pane.t("label")
+                    Accessible.name: pane.t("label")
+                    text: pane.current.label
+                    horizontalAlignment: TextInput.AlignRight
+                    onEditingFinished: if (pane.hasSelection) pane.editor.setLabel(pane.selected, text)
+                }
+                Flow {
+                    Layout.fillWidth: true
+                    spacing: 4
+                    visible: pane.editor.canSuggest
+                    Button {
+                        objectName: "suggest"
+                        text: pane.t("suggest")
+                        Accessible.name: text
+                        onClicked: pane.editor.suggestLabel(pane.selected)
+                    }
+                    Label {
+                        objectName: "suggestion"
+                        visible: pane.editor.suggestionFor === pane.selected
+                        text: pane.editor.suggestion !== "" ? pane.t("suggestion").arg(pane.editor.suggestion) : pane.t("nothingRead")
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                    Button {
+                        objectName: "useSuggestion"
+                        visible: pane.editor.suggestionFor === pane.selected && pane.editor.suggestion !== ""
+                        text: pane.t("useSuggestion")
+                        Accessible.name: text
+                        onClicked: pane.editor.useSuggestion()
+                    }
+                }
+
+                Label { text: pane.t("action") }
+                ComboBox {
+                    id: actionBox
+                    objectName: "action"
+                    Layout.fillWidth: true
+                    Accessible.name: pane.t("action")
+                    model: [{ id: "", title: pane.t("playsRecording") }].concat(
+                        pane.editor.otherPages.map(p => ({ id: p.id, title: pane.t("goesTo").arg(p.title) })))
+                    textRole: "title"
+                    valueRole: "id"
+                    currentIndex: pane.hasSelection ? Math.max(0, indexOfValue(pane.current.target)) : 0
+                    onActivated: pane.editor.setTarget(pane.selected, currentValue)
+                }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    visible: pane.current.target === ""
+                    Label {
+                        text: pane.t("recording") + ": " + (pane.current.audio !== "" ? pane.current.audio : pane.t("noRecording"))
+                        Layout.fillWidth: true
+                        elide: Text.ElideMiddle
+                    }
+                    Flow {
+                        Layout.fillWidth: true
+                        spacing: 4
+                        Button {
+                            objectName: "chooseRecording"
+                            text: pane.t("chooseRecording")
+                            Accessible.name: text
+                            onClicked: recordingDialog.open()
+                        }
+                        Button {
+                            objectName: "speakLabel"
+                            text: pane.t("speakLabel")
+                            Accessible.name: text
+                            onClicked: pane.editor.speakLabel(pane.selected)
+                        }
+                        Button {
+                            objectName: "listen"
+                            text: pane.t("listen")
+                            enabled: pane.current.audio !== ""
+                            Accessible.name: text
+                            onClicked: pane.editor.play(pane.selected)
+                        }
+                    }
+                }
+                Flow {
+                    Layout.fillWidth: true
+                    spacing: 4
+                    Button {
+                        text: pane.t("moveUp")
+                        enabled: pane.selected > 0
+                        Accessible.name: text
+                        onClicked: pane.editor.reorder(pane.selected, -1)
+                    }
+                    Button {
+                        text: pane.t("moveDown")
+                        enabled: pane.selected < pane.editor.hotspots.count - 1
+                        Accessible.name: text
+                        onClicked: pane.editor.reorder(pane.selected, 1)
+                    }
+                    Button {
+                        objectName: "merge"
+                        text: pane.t("merge")
+                        enabled: pane.selected < pane.editor.hotspots.count - 1
+                        Accessible.name: text
+                        onClicked: pane.editor.mergeWithNext(pane.selected)
+                    }
+                    Button {
+                        objectName: "split"
+                        text: pane.t("split")
+                        Accessible.name: text
+                        onClicked: pane.editor.split(pane.selected)
+                    }
+                    Button {
+                        objectName: "deleteHotspot"
+                        text: pane.t("delete")
+                        Accessible.name: text
+                        onClicked: pane.editor.remove(pane.selected)
+                    }
+                }
+            }
+
+            ReadingPane {
+                Layout.fillWidth: true
+                editor: pane.editor
+                language: pane.language
+            }
+        }
+    }
+}

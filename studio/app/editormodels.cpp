@@ -1,0 +1,124 @@
+#include "editormodels.h"
+
+using namespace Qt::StringLiterals;
+
+QString svgPathOf(const QList<HitPath> &outlines)
+{
+    QString out;
+    for (const HitPath &outline : outlines) {
+        for (const HitPath::Command command : outline) {
+            if (!out.isEmpty())
+                out += u' ';
+            out += QLatin1Char(command.letter);
+            for (const double operand : command.operands)
+                out += u' ' + QString::number(operand, 'g', 8);
+        }
+    }
+    return out;
+}
+
+void HotspotListModel::reset(const QList<DraftHotspot> &hotspots)
+{
+    const qsizetype before = m_hotspots.size();
+    beginResetModel();
+    m_hotspots = hotspots;
+    m_paths.clear();
+    for (const DraftHotspot &hotspot : hotspots)
+        m_paths << svgPathOf(hotspot.outlines);
+    endResetModel();
+    if (before != m_hotspots.size())
+        emit countChanged();
+}
+
+int HotspotListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_hotspots.size());
+}
+
+QVariant HotspotListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_hotspots.size())
+        return {};
+    const DraftHotspot &hotspot = m_hotspots[index.row()];
+    switch (role) {
+    case LabelRole:
+        return hotspot.label;
+    case AudioRole:
+        return hotspot.audio;
+    case TargetRole:
+        return hotspot.targetPageId;
+    case PathRole:
+        return m_paths[index.row()];
+    case RectRole:
+        return hotspot.rect();
+    }
+    return {};
+}
+
+QHash<int, QByteArray> HotspotListModel::roleNames() const
+{
+    return {{LabelRole, "label"}, {AudioRole, "audio"}, {TargetRole, "target"}, {PathRole, "path"}, {RectRole, "rect"}};
+}
+
+void ProposalListModel::reset(QList<Row> rows)
+{
+    const qsizetype before = m_rows.size();
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+    if (before != m_rows.size())
+        emit countChanged();
+}
+
+int ProposalListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant ProposalListModel::data(const QModelIndex &index, int role) const
+{
+    const Row *row = rowAt(index.row());
+    if (!row)
+        return {};
+    switch (role) {
+    case PathRole:
+        return row->path;
+    case RectRole:
+        return row->rect;
+    case TakenRole:
+        return row->taken;
+    }
+    return {};
+}
+
+QHash<int, QByteArray> ProposalListModel::roleNames() const
+{
+    return {{PathRole, "path"}, {RectRole, "rect"}, {TakenRole, "taken"}};
+}
+
+void CutListModel::reset(std::vector<double> cuts)
+{
+    const std::size_t before = m_cuts.size();
+    beginResetModel();
+    m_cuts = std::move(cuts);
+    endResetModel();
+    if (before != m_cuts.size())
+        emit countChanged();
+}
+
+int CutListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_cuts.size());
+}
+
+QVariant CutListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || std::size_t(index.row()) >= m_cuts.size() || role != SecondsRole)
+        return {};
+    return m_cuts[std::size_t(index.row())];
+}
+
+QHash<int, QByteArray> CutListModel::roleNames() const
+{
+    return {{SecondsRole, "seconds"}};
+}

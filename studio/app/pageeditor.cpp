@@ -1,0 +1,623 @@
+#include "pageeditor.h"
+
+#include "studiotexts.h"
+#include "catalog/assetbundle.h"
+#include "hotspot_path/hitpathbuilder.h"
+#include "media/audioplayer.h"
+#include "pagegen/pagegenerror.h"
+#include "pagegen/recordings.h"
+#include "sound/readingpauses.h"
+#include "sound/readingpieces.h"
+#include "threads/ownedthreadpool.h"
+#include "trace/pageproposals.h"
+#ifdef TARVELA_STUDIO_LABELS
+#include "labels/labelreader.h"
+#endif
+
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+#ifdef TARVELA_STUDIO_LABELS
+class LabelSuggester : public LabelReader {};
+#else
+class LabelSuggester {};
+#endif
+
+namespace {
+
+OwnedThreadPool &tracingPool()
+{
+    static OwnedThreadPool pool(1);
+    return pool;
+}
+
+double overlap(const QRectF &a, const QRectF &b)
+{
+    const QRectF common = a.intersected(b);
+    const double shared = common.width() * common.height();
+    const double either = a.width() * a.height() + b.width() * b.height() - shared;
+    return either > 0 ? shared / either : 0;
+}
+
+HitPath rectanglePath(double x, double y, double width, double height)
+{
+    return HitPath(HitPath::FillRule::NonZero, "MLLLZ", {x, y, x + width, y, x + width, y + height, x, y + height});
+}
+
+} // namespace
+
+PageEditor::PageEditor(QObject *parent) : QObject(parent) {}
+
+PageEditor::~PageEditor() = default;
+
+void PageEditor::setDocument(StudioDocument *document)
+{
+    if (document == m_document)
+        return;
+    if (m_document)
+        disconnect(m_document, nullptr, this, nullptr);
+    m_document = document;
+    if (m_document) {
+        connect(m_document, &StudioDocument::openedChanged, this, [this] {
+            qDeleteAll(m_drafts);
+            m_drafts.clear();
+            m_draft = nullptr;
+            m_player.reset();
+            m_row = -1;
+            loadPage();
+        });
+        connect(m_document, &StudioDocument::pagesChanged, this, [this] {
+            // The rows moved under us: find the page again by its id.
+            if (const LessonPage *page = m_document->pageAt(m_row); !page || page->id != m_pageId)
+                loadPage();
+            else
+                emit pageChanged();
+        });
+    }
+    emit documentChanged();
+    loadPage();
+}
+
+void PageEditor::setRow(int row)
+{
+    if (row == m_row)
+        return;
+    m_row = row;
+    loadPage();
+}
+
+void PageEditor::loadPage()
+{
+    const LessonPage *page = m_document ? m_document->pageAt(m_row) : nullptr;
+    const QString pageId = page ? page->id : QString();
+    if (!page || pageId != m_pageId) {
+        m_traced.clear();
+        m_reading.clear();
+        m_pieces.clear();
+        m_piecesCuts.clear();
+        m_cuts.reset({});
+        m_suggestion.clear();
+        m_suggestionFor = -1;
+        emit readingChanged();
+        emit suggestionChanged();
+    }
+    m_pageId = pageId;
+    m_image = page ? QImage(m_document->workspace()->fileOf(page->image)) : QImage();
+    if (m_draft)
+        disconnect(m_draft, nullptr, this, nullptr);
+    m_draft = nullptr;
+    if (page) {
+        PageDraft *&draft = m_drafts[pageId];
+        if (!draft) {
+            draft = new PageDraft(this);
+            QList<DraftHotspot> hotspots;
+            for (const SoundHotspot &h : page->soundHotspots)
+                hotspots << DraftHotspot{h.id,
+                                         h.hitPaths.value_or(QList<HitPath>{rectanglePath(h.x, h.y, h.width, h.height)}),
+                                         h.label.value_or(QString()), h.audio, {}};
+            for (const NavigationHotspot &h : page->navigationHotspots)
+                hotspots << DraftHotspot{{},
+                                         h.hitPaths.value_or(QList<HitPath>{rectanglePath(h.x, h.y, h.width, h.height)}),
+                                         {}, {}, h.targetPageId};
+            draft->load(hotspots);
+        }
+        m_draft = draft;
+        connect(m_draft, &PageDraft::changed, this, &PageEditor::draftChanged);
+        connect(m_draft->undoStack(), &QUndoStack::indexChanged, this, &PageEditor::historyChanged);
+    }
+    m_hotspots.reset(m_draft ? m_draft->hotspots() : QList<DraftHotspot>());
+    m_selected = -1;
+    emit selectedChanged();
+    emit pageChanged();
+    emit hotspotsChanged();
+    emit historyChanged();
+    showProposals();
+}
+
+QUrl PageEditor::imageUrl() const
+{
+    const LessonPage *page = m_document ? m_document->pageAt(m_row) : nullptr;
+    return page ? QUrl::fromLocalFile(m_document->workspace()->fileOf(page->image)) : QUrl();
+}
+
+void PageEditor::setGrain(int grain)
+{
+    const auto chosen = InkGrain(std::clamp(grain, 0, 2));
+    if (chosen == m_grain)
+        return;
+    m_grain = chosen;
+    emit grainChanged();
+    showProposals();
+}
+
+void PageEditor::showProposals()
+{
+    if (m_image.isNull()) {
+        m_proposals.reset({});
+        return;
+    }
+    if (!m_traced.contains(int(m_grain))) {
+        trace();
+        return;
+    }
+    QList<ProposalListModel::Row> rows = m_traced.value(int(m_grain));
+    const QList<DraftHotspot> &taken = m_draft->hotspots();
+    for (ProposalListModel::Row &row : rows)
+        row.taken = std::any_of(taken.begin(), taken.end(),
+                                [&](const DraftHotspot &h) { return overlap(h.rect(), row.rect) > 0.9; });
+    m_proposals.reset(rows);
+}
+
+void PageEditor::trace()
+{
+    const int ticket = ++m_traceTicket;
+    const QImage image = m_image;
+    const InkGrain grain = m_grain;
+    m_tracing = true;
+    emit tracingChanged();
+    m_proposals.reset({});
+    QPointer<PageEditor> self(this);
+    tracingPool().start([self, ticket, image, grain] {
+        const PageProposals found = proposeHotspots(image, grain, 1.0, Straighten::No);
+        QList<ProposalListModel::Row> rows;
+        for (const Proposal &proposal : found.proposals)
+            rows << ProposalListModel::Row{proposal.outline, proposal.rect, svgPathOf({proposal.outline}), false};
+        QMetaObject::invokeMethod(qApp, [self, ticket, grain, rows] {
+            if (!self || ticket != self->m_traceTicket)
+                return;
+            self->m_traced.insert(int(grain), rows);
+            self->m_tracing = false;
+            emit self->tracingChanged();
+            if (grain == self->m_grain)
+                self->showProposals();
+        });
+    });
+}
+
+void PageEditor::setSelected(int index)
+{
+    const int chosen = valid(index) ? index : -1;
+    if (chosen == m_selected)
+        return;
+    m_selected = chosen;
+    emit selectedChanged();
+}
+
+QVariantMap PageEditor::current() const
+{
+    if (!valid(m_selected))
+        return {};
+    const DraftHotspot &hotspot = m_draft->hotspots()[m_selected];
+    return {{u"label"_s, hotspot.label}, {u"audio"_s, hotspot.audio}, {u"target"_s, hotspot.targetPageId}};
+}
+
+void PageEditor::draftChanged()
+{
+    m_hotspots.reset(m_draft->hotspots());
+    if (!valid(m_selected))
+        m_selected = -1;
+    emit selectedChanged();
+    if (m_document)
+        m_document->setPage(m_row, previewPage());
+    emit hotspotsChanged();
+    showProposals();
+}
+
+LessonPage PageEditor::previewPage() const
+{
+    const LessonPage *saved = m_document ? m_document->pageAt(m_row) : nullptr;
+    if (!saved || !m_draft)
+        return {};
+    LessonPage page = *saved;
+    page.soundHotspots.clear();
+    page.navigationHotspots.clear();
+    for (const DraftHotspot &hotspot : m_draft->hotspots()) {
+        const QRectF rect = hotspot.rect();
+        if (hotspot.targetPageId.isEmpty()) {
+            SoundHotspot sound;
+            sound.id = QString::number(page.soundHotspots.size() + 1);
+            sound.x = rect.x();
+            sound.y = rect.y();
+            sound.width = rect.width();
+            sound.height = rect.height();
+            sound.audio = hotspot.audio;
+            if (!hotspot.label.isEmpty())
+                sound.label = hotspot.label;
+            sound.hitPaths = hotspot.outlines;
+            page.soundHotspots << sound;
+        } else {
+            NavigationHotspot link;
+            link.x = rect.x();
+            link.y = rect.y();
+            link.width = rect.width();
+            link.height = rect.height();
+            link.targetPageId = hotspot.targetPageId;
+            link.hitPaths = hotspot.outlines;
+            page.navigationHotspots << link;
+        }
+    }
+    return page;
+}
+
+QVariantList PageEditor::otherPages() const
+{
+    QVariantList out;
+    if (!m_document)
+        return out;
+    const QList<LessonPage> pages = m_document->lessonPagesAt(m_row);
+    for (int i = 0; i < pages.size(); ++i) {
+        if (pages[i].id == m_pageId)
+            continue;
+        const QString title = pages[i].title.inLanguage(m_document->language());
+        out << QVariantMap{{u"id"_s, pages[i].id},
+                           {u"title"_s, title.isEmpty() ? m_document->text(u"pageNumber").arg(i + 1) : title}};
+    }
+    return out;
+}
+
+bool PageEditor::canUndo() const
+{
+    return m_draft && m_draft->undoStack()->canUndo();
+}
+
+bool PageEditor::canRedo() const
+{
+    return m_draft && m_draft->undoStack()->canRedo();
+}
+
+void PageEditor::undo()
+{
+    if (m_draft)
+        m_draft->undoStack()->undo();
+}
+
+void PageEditor::redo()
+{
+    if (m_draft)
+        m_draft->undoStack()->redo();
+}
+
+int PageEditor::soundCount() const
+{
+    if (!m_draft)
+        return 0;
+    const QList<DraftHotspot> &all = m_draft->hotspots();
+    return int(std::count_if(all.begin(), all.end(), [](const DraftHotspot &h) { return h.targetPageId.isEmpty(); }));
+}
+
+bool PageEditor::valid(int index) const
+{
+    return m_draft && index >= 0 && index < m_draft->hotspots().size();
+}
+
+void PageEditor::fail(QStringView key, const QString &detail)
+{
+    if (m_document)
+        m_document->setMessage(m_document->text(key).arg(detail));
+}
+
+bool PageEditor::takeProposal(int row)
+{
+    const ProposalListModel::Row *proposal = m_proposals.rowAt(row);
+    if (!m_draft || !proposal || proposal->taken)
+        return false;
+    // Into reading order: before the first hotspot that comes after it.
+    const QList<ProposalListModel::Row> &all = m_proposals.rows();
+    int at = int(m_draft->hotspots().size());
+    for (int i = row + 1; i < all.size() && at == m_draft->hotspots().size(); ++i) {
+        if (!all[i].taken)
+            continue;
+        for (int h = 0; h < m_draft->hotspots().size(); ++h) {
+            if (overlap(m_draft->hotspots()[h].rect(), all[i].rect) > 0.9) {
+                at = h;
+                break;
+            }
+        }
+    }
+    return m_draft->take(DraftHotspot{{}, {proposal->outline}, {}, {}, {}}, at);
+}
+
+int PageEditor::takeAllProposals()
+{
+    if (!m_draft)
+        return 0;
+    int taken = 0;
+    m_draft->undoStack()->beginMacro(u"take all"_s);
+    for (int row = 0; row < m_proposals.rowCount(); ++row)
+        taken += takeProposal(row) ? 1 : 0;
+    m_draft->undoStack()->endMacro();
+    return taken;
+}
+
+bool PageEditor::addOutline(const QVariantList &points)
+{
+    if (!m_draft || points.size() < 3)
+        return false;
+    HitPathBuilder builder;
+    builder.moveTo(points.first().toPointF());
+    for (qsizetype i = 1; i < points.size(); ++i)
+        builder.lineTo(points[i].toPointF());
+    builder.close();
+    if (!m_draft->take(DraftHotspot{{}, {builder.path()}, {}, {}, {}}))
+        return false;
+    setSelected(int(m_draft->hotspots().size()) - 1);
+    return true;
+}
+
+bool PageEditor::remove(int index)
+{
+    if (!m_draft || !m_draft->remove(index))
+        return false;
+    setSelected(std::min(index, int(m_draft->hotspots().size()) - 1));
+    return true;
+}
+
+bool PageEditor::reorder(int index, int by)
+{
+    if (!m_draft || !m_draft->reorder(index, index + by))
+        return false;
+    setSelected(index + by);
+    return true;
+}
+
+bool PageEditor::nudge(int index, double dx, double dy)
+{
+    return m_draft && m_draft->moveBy(index, {dx, dy});
+}
+
+bool PageEditor::mergeWithNext(int index)
+{
+    return m_draft && m_draft->merge({index, index + 1});
+}
+
+bool PageEditor::split(int index)
+{
+    if (!valid(index))
+        return false;
+    const DraftHotspot &hotspot = m_draft->hotspots()[index];
+    QList<QList<HitPath>> pieces;
+    if (hotspot.outlines.size() > 1) {
+        for (const HitPath &outline : hotspot.outlines)
+            pieces << QList<HitPath>{outline};
+    } else {
+        // The letters whose middle lies inside it.
+        const PageProposals letters = proposeHotspots(m_image, InkGrain::Letters, 1.0, Straighten::No);
+        const QRectF area = hotspot.rect();
+        for (const Proposal &letter : letters.proposals) {
+            if (area.contains(letter.rect.center()))
+                pieces << QList<HitPath>{letter.outline};
+        }
+    }
+    return m_draft->split(index, pieces);
+}
+
+bool PageEditor::setLabel(int index, const QString &label)
+{
+    return m_draft && m_draft->setLabel(index, label.trimmed());
+}
+
+bool PageEditor::setTarget(int index, const QString &pageId)
+{
+    return m_draft && m_draft->setTargetPage(index, pageId);
+}
+
+QString PageEditor::addRecording(const QString &file, QString *problem)
+{
+    QTemporaryDir scratch;
+    const ReadingPieces made = cutReading(file, {}, scratch.path(), u"recording"_s);
+    if (!made.problem.isEmpty()) {
+        *problem = made.problem;
+        return {};
+    }
+    const QString path = m_document->workspace()->newPath(u"assets/sounds"_s, m_pageId, u"ogg"_s);
+    return m_document->workspace()->addFile(made.files.first(), path, problem) ? path : QString();
+}
+
+bool PageEditor::chooseRecording(int index, const QUrl &file)
+{
+    if (!valid(index))
+        return false;
+    const QString path = file.isLocalFile() ? file.toLocalFile() : file.toString();
+    const ReadingPauses heard = findPauses(path);
+    if (!heard.problem.isEmpty() || heard.duration <= 0) {
+        fail(u"notAudio", heard.problem.isEmpty() ? path : heard.problem);
+        return false;
+    }
+    QString problem;
+    const QString added = addRecording(path, &problem);
+    if (added.isEmpty()) {
+        fail(u"notAudio", problem);
+        return false;
+    }
+    return m_draft->setAudio(index, added);
+}
+
+bool PageEditor::speakLabel(int index)
+{
+    if (!valid(index))
+        return false;
+    const QString label = m_draft->hotspots()[index].label;
+    if (label.isEmpty()) {
+        fail(u"noLabel");
+        return false;
+    }
+    QTemporaryDir scratch;
+    const QString spoken = scratch.filePath(u"spoken.ogg"_s);
+    try {
+        makeSpokenRecording(label, scratch.path(), spoken, m_document->text(u"hotspotNumber").arg(index + 1));
+    } catch (const PageGenError &error) {
+        fail(u"couldNotSpeak", error.message());
+        return false;
+    }
+    const QString path = m_document->workspace()->newPath(u"assets/sounds"_s, m_pageId, u"ogg"_s);
+    QString problem;
+    if (!m_document->workspace()->addFile(spoken, path, &problem)) {
+        fail(u"couldNotSpeak", problem);
+        return false;
+    }
+    return m_draft->setAudio(index, path);
+}
+
+AudioPlayer *PageEditor::player()
+{
+    if (!m_player && m_document && m_document->workspace())
+        m_player = std::make_unique<AudioPlayer>(m_document->workspace()->bundle());
+    return m_player.get();
+}
+
+void PageEditor::play(int index)
+{
+    if (valid(index) && !m_draft->hotspots()[index].audio.isEmpty() && player())
+        player()->play(m_draft->hotspots()[index].audio);
+}
+
+bool PageEditor::canSuggest() const
+{
+#ifdef TARVELA_STUDIO_LABELS
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool PageEditor::suggestLabel(int index)
+{
+    if (!valid(index))
+        return false;
+#ifdef TARVELA_STUDIO_LABELS
+    if (!m_labels)
+        m_labels = std::make_unique<LabelSuggester>();
+    m_suggestion = m_labels->isAvailable() ? m_labels->suggest(m_image, m_draft->hotspots()[index].rect()) : QString();
+#endif
+    m_suggestionFor = index;
+    emit suggestionChanged();
+    return !m_suggestion.isEmpty();
+}
+
+bool PageEditor::useSuggestion()
+{
+    if (m_suggestion.isEmpty() || !setLabel(m_suggestionFor, m_suggestion))
+        return false;
+    m_suggestion.clear();
+    m_suggestionFor = -1;
+    emit suggestionChanged();
+    return true;
+}
+
+bool PageEditor::importReading(const QUrl &file)
+{
+    if (!m_draft)
+        return false;
+    const QString path = file.isLocalFile() ? file.toLocalFile() : file.toString();
+    const ReadingPauses heard = findPauses(path);
+    if (!heard.problem.isEmpty() || heard.duration <= 0) {
+        fail(u"notAudio", heard.problem.isEmpty() ? path : heard.problem);
+        return false;
+    }
+    m_reading = path;
+    m_pieces.clear();
+    m_cuts.reset(heard.cuts);
+    emit readingChanged();
+    return true;
+}
+
+void PageEditor::setCut(int index, double seconds)
+{
+    std::vector<double> cuts = m_cuts.cuts();
+    if (index < 0 || std::size_t(index) >= cuts.size())
+        return;
+    // Kept between its neighbours: the pieces stay in order.
+    const double low = index > 0 ? cuts[std::size_t(index) - 1] + 0.05 : 0.05;
+    const double high = std::size_t(index) + 1 < cuts.size() ? cuts[std::size_t(index) + 1] - 0.05 : 1e9;
+    cuts[std::size_t(index)] = std::clamp(seconds, low, std::max(low, high));
+    m_cuts.reset(cuts);
+}
+
+void PageEditor::addCut(int piece)
+{
+    std::vector<double> cuts = m_cuts.cuts();
+    if (piece < 0 || std::size_t(piece) > cuts.size())
+        return;
+    const double start = piece > 0 ? cuts[std::size_t(piece) - 1] : 0;
+    const double end = std::size_t(piece) < cuts.size() ? cuts[std::size_t(piece)] : start + 2;
+    cuts.insert(cuts.begin() + piece, (start + end) / 2);
+    m_cuts.reset(cuts);
+}
+
+void PageEditor::removeCut(int index)
+{
+    std::vector<double> cuts = m_cuts.cuts();
+    if (index < 0 || std::size_t(index) >= cuts.size())
+        return;
+    cuts.erase(cuts.begin() + index);
+    m_cuts.reset(cuts);
+}
+
+QStringList PageEditor::readingPieces(QString *problem)
+{
+    if (m_reading.isEmpty())
+        return {};
+    if (m_piecesCuts == m_cuts.cuts() && !m_pieces.isEmpty())
+        return m_pieces;
+    QTemporaryDir scratch;
+    const ReadingPieces made = cutReading(m_reading, m_cuts.cuts(), scratch.path(), u"piece"_s);
+    if (!made.problem.isEmpty()) {
+        *problem = made.problem;
+        return {};
+    }
+    QStringList pieces;
+    for (const QString &file : made.files) {
+        const QString path = m_document->workspace()->newPath(u"assets/sounds"_s, m_pageId, u"ogg"_s);
+        if (!m_document->workspace()->addFile(file, path, problem))
+            return {};
+        pieces << path;
+    }
+    m_pieces = pieces;
+    m_piecesCuts = m_cuts.cuts();
+    return m_pieces;
+}
+
+void PageEditor::playPiece(int piece)
+{
+    QString problem;
+    const QStringList pieces = readingPieces(&problem);
+    if (piece >= 0 && piece < pieces.size() && player())
+        player()->play(pieces[piece]);
+    else if (!problem.isEmpty())
+        fail(u"notAudio", problem);
+}
+
+bool PageEditor::applyReading()
+{
+    QString problem;
+    const QStringList pieces = readingPieces(&problem);
+    if (pieces.isEmpty()) {
+        if (!problem.isEmpty())
+            fail(u"notAudio", problem);
+        return false;
+    }
+    return m_draft->giveRecordings(pieces);
+}

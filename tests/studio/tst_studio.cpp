@@ -1,0 +1,411 @@
+#include "bundle/bundlesave.h"
+#include "catalog/assetbundle.h"
+#include "catalog/catalog.h"
+
+#include <QAccessible>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Tarvela_StudioPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvela_InteractiveLessonPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvela_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvela_ThemePlugin)
+Q_IMPORT_QML_PLUGIN(Tarvela_CatalogPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Three Arabic words printed across one line, turned 2° like a page on a
+// scanner's glass, on a grey table.
+QImage scannedWords()
+{
+    QImage paper(900, 500, QImage::Format_RGB32);
+    paper.fill(QColor(246, 243, 236));
+    QPainter painter(&paper);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont font(u"Noto Sans Arabic"_s);
+    font.setPixelSize(90);
+    painter.setFont(font);
+    painter.setPen(QColor(25, 25, 25));
+    painter.drawText(QRect(0, 150, 900, 200), Qt::AlignCenter, u"باب   بيت   كتب"_s);
+    painter.end();
+    QImage scan(1000, 620, QImage::Format_RGB32);
+    scan.fill(QColor(90, 90, 90));
+    QPainter table(&scan);
+    table.setRenderHint(QPainter::SmoothPixmapTransform);
+    table.translate(500, 310);
+    table.rotate(2);
+    table.drawImage(QPointF(-450, -250), paper);
+    return scan;
+}
+
+void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
+{
+    if (!item)
+        return;
+    if (item->objectName() == name)
+        out.append(item);
+    for (QQuickItem *child : item->childItems())
+        collect(child, name, out);
+}
+
+bool run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+} // namespace
+
+class TestStudio : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_files;
+    QTemporaryDir m_bundle;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+
+    void start(const QString &language, int width = 1280)
+    {
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        m_engine->addImportPath(u"qrc:/"_s);
+        m_engine->setInitialProperties({{u"language"_s, language},
+                                        {u"startBundle"_s, QUrl::fromLocalFile(m_bundle.path())},
+                                        {u"width"_s, width}});
+        m_engine->load(QUrl(u"qrc:/Tarvela/Studio/StudioMain.qml"_s));
+        QVERIFY(!m_engine->rootObjects().isEmpty());
+        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+        QVERIFY(m_window);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    }
+    QQuickItem *item(const QString &name) const
+    {
+        QList<QQuickItem *> found;
+        collect(m_window->contentItem()->parentItem() ? m_window->contentItem()->parentItem() : m_window->contentItem(),
+                name, found);
+        for (QQuickItem *each : found)
+            if (each->isVisible())
+                return each;
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    QObject *document() const { return m_window->findChild<QObject *>(u"document"_s); }
+    QObject *editor() const { return m_window->findChild<QObject *>(u"editor"_s); }
+    QObject *hotspots() const { return editor()->property("hotspots").value<QObject *>(); }
+    QObject *proposals() const { return editor()->property("proposals").value<QObject *>(); }
+    int outlineCount() const
+    {
+        return document()->property("outline").value<QObject *>()->property("count").toInt();
+    }
+    void click(QQuickItem *target)
+    {
+        QVERIFY(target);
+        QVERIFY2(target->isVisible() && target->isEnabled(), qPrintable(target->objectName()));
+        const QPointF middle = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, middle.toPoint());
+    }
+    // A page of three words imported into the first lesson, shown, traced.
+    int importedPage()
+    {
+        int row = -1;
+        QMetaObject::invokeMethod(document(), "importPages", Q_RETURN_ARG(int, row), Q_ARG(int, 1),
+                                  Q_ARG(QUrl, QUrl::fromLocalFile(m_files.filePath(u"scan.png"_s))), Q_ARG(int, 200));
+        if (row < 0)
+            return -1;
+        item(u"outlineList"_s)->setProperty("currentIndex", row);
+        if (!QTest::qWaitFor([&] { return editor()->property("hasPage").toBool()
+                                          && !editor()->property("tracing").toBool()
+                                          && proposals()->property("count").toInt() > 0; }, 20000))
+            return -1;
+        return row;
+    }
+    QString message() const { return document()->property("message").toString(); }
+    void verifyControlsShowWhole(const QString &where)
+    {
+        QList<QQuickItem *> all;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *at) {
+            if (!at->isVisible())
+                return;
+            if (at->inherits("QQuickAbstractButton") || at->inherits("QQuickTextField") || at->inherits("QQuickComboBox"))
+                all << at;
+            if (at->inherits("QQuickComboBox"))
+                return; // its own parts have its name
+            for (QQuickItem *child : at->childItems())
+                walk(child);
+        };
+        walk(m_window->contentItem());
+        QVERIFY2(all.size() > 3, qPrintable(where));
+        for (QQuickItem *control : std::as_const(all)) {
+            const QRectF box = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
+            const QString name = where + u": "_s + control->property("text").toString() + u" / "_s + control->objectName();
+            // Inside a scrolled pane a control may lie below the fold, never beside.
+            QVERIFY2(box.left() >= -0.5 && box.right() <= m_window->width() + 0.5, qPrintable(name));
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+            QVERIFY2(accessible && !accessible->text(QAccessible::Name).isEmpty(), qPrintable(name));
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QFontDatabase::addApplicationFont(QStringLiteral(TARVELA_BUNDLE_DIR "/fonts/NotoSansArabic-Regular.ttf")) >= 0);
+        QVERIFY(scannedWords().save(m_files.filePath(u"scan.png"_s)));
+        QImage blank(600, 800, QImage::Format_RGB32);
+        blank.fill(QColor(250, 250, 248));
+        QVERIFY(blank.save(m_files.filePath(u"blank.png"_s)));
+        QFile text(m_files.filePath(u"notes.png"_s));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("not an image at all\n");
+        text.close();
+        QVERIFY(QFile::copy(text.fileName(), m_files.filePath(u"notes.ogg"_s)));
+        QVERIFY(QFile::copy(text.fileName(), m_files.filePath(u"empty.pdf"_s)));
+        // Three sounds with clear pauses between them: a page read aloud.
+        QVERIFY(run(u"ffmpeg"_s, {u"-nostdin"_s, u"-loglevel"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                                 u"aevalsrc='(between(t,0.3,0.9)+between(t,1.4,2.2)+between(t,2.6,3.1))*0.5*sin(2*PI*300*t)':s=48000:d=3.4"_s,
+                                 u"-ac"_s, u"1"_s, m_files.filePath(u"reading.wav"_s)}));
+    }
+
+    void init()
+    {
+        // A copy of the demo bundle for each test: saves change it.
+        QDir(m_bundle.path()).removeRecursively();
+        QVERIFY(QDir().mkpath(m_bundle.path()));
+        QString problem;
+        QVERIFY2(linkTree(QStringLiteral(TARVELA_BUNDLE_DIR "/assets"), m_bundle.filePath(u"assets"_s), &problem),
+                 qPrintable(problem));
+    }
+
+    void cleanup()
+    {
+        m_engine.reset();
+        m_window = nullptr;
+    }
+
+    // A teacher's path through one page: import a scan, take the word
+    // proposals (keyboard and mouse), label one and let Studio speak it,
+    // give the others the pieces of a reading, undo and redo, preview it
+    // in the application's viewer, save, and the application reads it.
+    void scanToSavedPage()
+    {
+        start(u"en"_s);
+        QVERIFY(document()->property("isOpen").toBool());
+        const int rows = outlineCount();
+        const int row = importedPage();
+        QVERIFY2(row > 0, qPrintable(message()));
+        QCOMPARE(outlineCount(), rows + 1);
+        QTRY_COMPARE(proposals()->property("count").toInt(), 3);
+
+        // The keyboard: the page takes the first proposal, the arrow the next.
+        QQuickItem *area = item(u"pageArea"_s);
+        area->forceActiveFocus();
+        QVERIFY(area->hasActiveFocus());
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QCOMPARE(hotspots()->property("count").toInt(), 1);
+        QTest::keyClick(m_window, Qt::Key_Right);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QCOMPARE(hotspots()->property("count").toInt(), 2);
+        // The mouse: a click on the last proposal's ink.
+        const QModelIndex last = qobject_cast<QAbstractItemModel *>(proposals())->index(2, 0);
+        const QRect rect = last.data(Qt::UserRole + 2).toRectF().toRect();
+        const QImage pageImage(editor()->property("imageUrl").toUrl().toLocalFile());
+        QPoint ink;
+        for (int y = rect.center().y(); y < rect.bottom() && ink.isNull(); ++y) {
+            for (int x = rect.left(); x < rect.right() && ink.isNull(); ++x) {
+                if (qGray(pageImage.pixel(x, y)) < 60)
+                    ink = {x, y};
+            }
+        }
+        QVERIFY(!ink.isNull());
+        QQuickItem *page = area->childItems().first();
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, page->mapToScene(QPointF(ink) + QPointF(0.5, 0.5)).toPoint());
+        QTRY_COMPARE(hotspots()->property("count").toInt(), 3);
+        // Right to left: the first hotspot stands right of the second.
+        auto *model = qobject_cast<QAbstractItemModel *>(hotspots());
+        QVERIFY(model->index(0, 0).data(Qt::UserRole + 5).toRectF().x()
+                > model->index(1, 0).data(Qt::UserRole + 5).toRectF().x());
+
+        // Label the first and have it spoken.
+        editor()->setProperty("selected", 0);
+        QQuickItem *label = item(u"labelField"_s);
+        QVERIFY(label && label->isVisible());
+        label->forceActiveFocus();
+        for (const QChar letter : u"باب"_s)
+            QTest::sendKeyEvent(QTest::Click, m_window, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QCOMPARE(model->index(0, 0).data(Qt::UserRole + 1).toString(), u"باب"_s);
+        click(item(u"speakLabel"_s));
+        QTRY_VERIFY(!model->index(0, 0).data(Qt::UserRole + 2).toString().isEmpty());
+
+        // The reading: three pieces to the three hotspots, in order.
+        QVERIFY(QMetaObject::invokeMethod(editor(), "importReading",
+                                          Q_ARG(QUrl, QUrl::fromLocalFile(m_files.filePath(u"reading.wav"_s)))));
+        QTRY_COMPARE(editor()->property("cuts").value<QObject *>()->property("count").toInt(), 2);
+        click(item(u"applyReading"_s));
+        QStringList recordings;
+        for (int i = 0; i < 3; ++i)
+            recordings << model->index(i, 0).data(Qt::UserRole + 2).toString();
+        QCOMPARE(recordings.removeDuplicates(), 0);
+        QVERIFY(!recordings.contains(QString()));
+
+        // Undo takes the reading back; redo gives it again.
+        QTest::keyClick(m_window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(model->index(2, 0).data(Qt::UserRole + 2).toString(), QString());
+        QTest::keyClick(m_window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(model->index(2, 0).data(Qt::UserRole + 2).toString(), recordings[2]);
+
+        // The preview is the application's own viewer on this page.
+        click(item(u"preview"_s));
+        QTRY_VERIFY(item(u"previewViewer"_s));
+        QQuickItem *viewer = item(u"previewViewer"_s);
+        QTRY_VERIFY(viewer->isVisible());
+        const QVariant shown = viewer->property("page");
+        QCOMPARE(shown.metaType(), QMetaType::fromType<LessonPage>());
+        QCOMPARE(shown.value<LessonPage>().soundHotspots.size(), 3);
+        click(item(u"preview"_s));
+
+        // Saved, the application reads the page back as it was made.
+        QTest::keyClick(m_window, Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(!document()->property("modified").toBool());
+        QCOMPARE(checkBundle(m_bundle.path()), QString());
+        AssetBundle bundle(m_bundle.path());
+        const Catalog catalog = Catalog::load(bundle);
+        const LessonPage &saved = catalog.sections()[0].lessons[0].pages.last();
+        QCOMPARE(saved.soundHotspots.size(), 3);
+        QCOMPARE(saved.soundHotspots[0].label, std::optional<QString>(u"باب"_s));
+        QCOMPARE(saved.soundHotspots[1].label, std::optional<QString>());
+        for (const SoundHotspot &hotspot : saved.soundHotspots) {
+            QVERIFY(hotspot.hitPaths && !hotspot.hitPaths->isEmpty());
+            QCOMPARE(hotspot.hitPaths->first().fillRule(), HitPath::FillRule::NonZero);
+            QVERIFY(QFileInfo(bundle.resolve(hotspot.audio).value_or(QString())).size() > 0);
+        }
+        QCOMPARE(recordings[2], saved.soundHotspots[2].audio);
+    }
+
+    // Input Studio cannot use: said plainly, and nothing changes.
+    void badInputChangesNothing_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("recording");
+        QTest::newRow("not an image") << u"notes.png"_s << false;
+        QTest::newRow("a PDF with no pages") << u"empty.pdf"_s << false;
+        QTest::newRow("an empty page") << u"blank.png"_s << false;
+        QTest::newRow("a recording that is not audio") << u"notes.ogg"_s << true;
+    }
+    void badInputChangesNothing()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, recording);
+        start(u"en"_s);
+        const QUrl url = QUrl::fromLocalFile(m_files.filePath(file));
+        if (!recording) {
+            const int rows = outlineCount();
+            int row = 0;
+            QMetaObject::invokeMethod(document(), "importPages", Q_RETURN_ARG(int, row), Q_ARG(int, 1), Q_ARG(QUrl, url),
+                                      Q_ARG(int, 200));
+            QCOMPARE(row, -1);
+            QCOMPARE(outlineCount(), rows);
+            QVERIFY(!document()->property("modified").toBool());
+        } else {
+            QVERIFY(importedPage() > 0);
+            QVERIFY(QMetaObject::invokeMethod(editor(), "takeProposal", Q_ARG(int, 0)));
+            const int stepsToUndo = qobject_cast<QAbstractItemModel *>(hotspots())->rowCount();
+            bool chosen = true;
+            QMetaObject::invokeMethod(editor(), "chooseRecording", Q_RETURN_ARG(bool, chosen), Q_ARG(int, 0), Q_ARG(QUrl, url));
+            QVERIFY(!chosen);
+            QCOMPARE(qobject_cast<QAbstractItemModel *>(hotspots())->index(0, 0).data(Qt::UserRole + 2).toString(), QString());
+            bool read = true;
+            QMetaObject::invokeMethod(editor(), "importReading", Q_RETURN_ARG(bool, read), Q_ARG(QUrl, url));
+            QVERIFY(!read);
+            QVERIFY(!editor()->property("hasReading").toBool());
+            QCOMPARE(qobject_cast<QAbstractItemModel *>(hotspots())->rowCount(), stepsToUndo);
+        }
+        QVERIFY2(!message().isEmpty(), "a message");
+        QTRY_VERIFY(item(u"message"_s)->property("text").toString().contains(message()));
+    }
+
+    // A page without a recording for every sound is not saved: the
+    // teacher is told which hotspot lacks one.
+    void hotspotWithoutRecordingIsNamed()
+    {
+        start(u"fr"_s);
+        QVERIFY(importedPage() > 0);
+        QVERIFY(QMetaObject::invokeMethod(editor(), "takeProposal", Q_ARG(int, 0)));
+        const QByteArray before = [&] {
+            QFile catalog(m_bundle.filePath(u"assets/catalog.json"_s));
+            return catalog.open(QIODevice::ReadOnly) ? catalog.readAll() : QByteArray();
+        }();
+        bool saved = true;
+        QMetaObject::invokeMethod(document(), "save", Q_RETURN_ARG(bool, saved));
+        QVERIFY(!saved);
+        QVERIFY2(message().contains(u"La zone 1"_s), qPrintable(message()));
+        QFile catalog(m_bundle.filePath(u"assets/catalog.json"_s));
+        QVERIFY(catalog.open(QIODevice::ReadOnly));
+        QCOMPARE(catalog.readAll(), before);
+    }
+
+    // In each language, wide and narrow: the interface speaks it, Arabic
+    // lays out from the right, and every control shows whole inside the
+    // window with a name a screen reader can say.
+    void languagesAndWidths_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("save");
+        for (const auto &[language, save] : {std::pair{"ar", u"حفظ"_s}, {"fr", u"Enregistrer"_s}, {"en", u"Save"_s}}) {
+            QTest::addRow("%s-1280", language) << QString::fromLatin1(language) << 1280 << save;
+            QTest::addRow("%s-400", language) << QString::fromLatin1(language) << 400 << save;
+        }
+    }
+    void languagesAndWidths()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        QFETCH(QString, save);
+        start(language, width);
+        QTRY_COMPARE(m_window->width(), width);
+        QVERIFY(importedPage() > 0);
+        QQuickItem *saveButton = item(u"save"_s);
+        QCOMPARE(saveButton->property("text").toString(), save);
+        QQuickItem *outline = item(u"outline"_s);
+        QQuickItem *tabs = item(u"tabs"_s);
+        if (width > 1000) {
+            QVERIFY(!tabs->isVisible());
+            QQuickItem *hotspotPane = item(u"hotspotPane"_s);
+            const bool outlineFirst = outline->mapToScene({}).x() < hotspotPane->mapToScene({}).x();
+            QCOMPARE(outlineFirst, language != u"ar");
+        } else {
+            QVERIFY(tabs->isVisible());
+            QVERIFY(item(u"canvas"_s)->isVisible()); // a page chosen brings its tab
+            QVERIFY(!outline->isVisible());
+        }
+        // Each tab of a narrow window in turn; a wide one shows all at once.
+        for (int tab = 0; tab < (width > 1000 ? 1 : 3); ++tab) {
+            tabs->setProperty("currentIndex", tab);
+            QTest::qWait(50);
+            verifyControlsShowWhole(u"tab %1"_s.arg(tab));
+        }
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    TestStudio test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_studio.moc"
