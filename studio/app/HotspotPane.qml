@@ -32,11 +32,31 @@ Pane {
         onAccepted: pane.editor.chooseRecording(pane.selected, selectedFile)
     }
 
+    // The control the keyboard reaches is scrolled into view.
+    Connections {
+        target: pane.Window.window
+        function onActiveFocusItemChanged() {
+            let item = pane.Window.activeFocusItem
+            let inside = item
+            while (inside && inside !== column)
+                inside = inside.parent
+            if (!inside)
+                return
+            const flick = scroller.contentItem
+            const top = item.mapToItem(column, 0, 0).y
+            if (top < flick.contentY)
+                flick.contentY = top
+            else if (top + item.height > flick.contentY + flick.height)
+                flick.contentY = top + item.height - flick.height
+        }
+    }
+
     ScrollView {
         id: scroller
         anchors.fill: parent
         contentWidth: availableWidth
         ColumnLayout {
+            id: column
             width: scroller.availableWidth
             spacing: 6
 

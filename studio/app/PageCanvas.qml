@@ -108,7 +108,6 @@ FocusScope {
                 anchors.fill: parent
                 source: canvas.editor.imageUrl
                 asynchronous: true
-                cache: false
                 Accessible.ignored: true
             }
             Repeater {

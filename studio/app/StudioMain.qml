@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Dialogs
 import QtQuick.Layouts
 import Tarvela.Studio
@@ -26,6 +27,11 @@ ApplicationWindow {
     visible: true
     title: t("windowTitle") + (document.isOpen ? " — " + document.root : "") + (document.modified ? " •" : "")
     color: Theme.scaffoldBackground
+    Material.theme: Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.primary
+    Material.background: Theme.scaffoldBackground
+    Material.foreground: Theme.textColor
     LayoutMirroring.enabled: language === "ar"
     LayoutMirroring.childrenInherit: true
 
@@ -53,7 +59,8 @@ ApplicationWindow {
     Shortcut { sequences: [StandardKey.Undo]; enabled: editor.canUndo; onActivated: editor.undo() }
     Shortcut { sequences: [StandardKey.Redo, "Ctrl+Y"]; enabled: editor.canRedo; onActivated: editor.redo() }
 
-    header: ToolBar {
+    header: Pane {
+        padding: 0
         background: Rectangle { color: Theme.surfaceContainer }
         contentHeight: tools.implicitHeight
         // Wraps onto a second line in a narrow window.
@@ -133,9 +140,9 @@ ApplicationWindow {
             objectName: "tabs"
             visible: !window.wide
             width: parent.width
-            TabButton { text: window.t("outline"); Accessible.name: text }
+            TabButton { text: window.t("contentsTab"); Accessible.name: window.t("outline") }
             TabButton { text: window.t("pageTab"); Accessible.name: text }
-            TabButton { text: window.t("hotspots"); Accessible.name: text }
+            TabButton { text: window.t("hotspotsTab"); Accessible.name: window.t("hotspots") }
         }
         OutlinePane {
             id: outline

@@ -1,7 +1,7 @@
 // tarvela-studio: turns a teacher's scanned or PDF book pages into the
 // interactive pages Tarvela plays.
 
-#include "app/appfonts.h"
+#include "app/applaunch.h"
 #include "catalog/assetbundle.h"
 #include "catalog/qmlassets.h"
 #include "media/mediaengine.h"
@@ -35,7 +35,8 @@ int main(int argc, char *argv[])
 
     // Loads libmpv while the window is built; the players wait for it.
     MediaEngine::start();
-    AppFonts::install(AssetBundle::defaultRoot());
+    // The application's fonts, style and scene graph: the preview is its viewer.
+    AppLaunch::prepare(AssetBundle::defaultRoot());
 
     QQmlApplicationEngine engine;
     // The bundle's own comes with each bundle opened.

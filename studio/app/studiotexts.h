@@ -20,6 +20,8 @@ inline constexpr InlineText table[] = {
     {u"preview", u"معاينة", u"Preview", u"Aperçu"},
     {u"backToEditing", u"العودة إلى التحرير", u"Back to editing", u"Retour à l’édition"},
     {u"language", u"اللغة", u"Language", u"Langue"},
+    {u"contentsTab", u"المحتوى", u"Contents", u"Contenu"},
+    {u"hotspotsTab", u"المناطق", u"Hotspots", u"Zones"},
     {u"pageTab", u"الصفحة", u"Page", u"Page"},
     {u"outline", u"محتوى الحزمة", u"Bundle contents", u"Contenu du paquet"},
     {u"addSection", u"إضافة قسم", u"Add section", u"Ajouter une section"},

@@ -1,3 +1,4 @@
+#include "app/appfonts.h"
 #include "bundle/bundlesave.h"
 #include "catalog/assetbundle.h"
 #include "catalog/catalog.h"
@@ -9,6 +10,7 @@
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -115,7 +117,11 @@ class TestStudio : public QObject
     {
         QVERIFY(target);
         QVERIFY2(target->isVisible() && target->isEnabled(), qPrintable(target->objectName()));
+        // As when the keyboard reaches it: its pane scrolls it into view.
+        target->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
         const QPointF middle = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QVERIFY2(m_window->contentItem()->contains(middle), qPrintable(target->objectName() + u" out of sight"_s));
         QTest::mouseClick(m_window, Qt::LeftButton, {}, middle.toPoint());
     }
     // A page of three words imported into the first lesson, shown, traced.
@@ -162,7 +168,6 @@ class TestStudio : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(QFontDatabase::addApplicationFont(QStringLiteral(TARVELA_BUNDLE_DIR "/fonts/NotoSansArabic-Regular.ttf")) >= 0);
         QVERIFY(scannedWords().save(m_files.filePath(u"scan.png"_s)));
         QImage blank(600, 800, QImage::Format_RGB32);
         blank.fill(QColor(250, 250, 248));
@@ -193,6 +198,7 @@ private slots:
     {
         m_engine.reset();
         m_window = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // A teacher's path through one page: import a scan, take the word
@@ -250,6 +256,15 @@ private slots:
         click(item(u"speakLabel"_s));
         QTRY_VERIFY(!model->index(0, 0).data(Qt::UserRole + 2).toString().isEmpty());
 
+        // A label read from the ink is offered, never given unasked.
+        if (editor()->property("canSuggest").toBool()) {
+            editor()->setProperty("selected", 1);
+            click(item(u"suggest"_s));
+            QCOMPARE(editor()->property("suggestion").toString(), u"بيت"_s);
+            QTRY_VERIFY(item(u"useSuggestion"_s)->isVisible());
+            QCOMPARE(model->index(1, 0).data(Qt::UserRole + 1).toString(), QString());
+        }
+
         // The reading: three pieces to the three hotspots, in order.
         QVERIFY(QMetaObject::invokeMethod(editor(), "importReading",
                                           Q_ARG(QUrl, QUrl::fromLocalFile(m_files.filePath(u"reading.wav"_s)))));
@@ -293,6 +308,14 @@ private slots:
             QVERIFY(QFileInfo(bundle.resolve(hotspot.audio).value_or(QString())).size() > 0);
         }
         QCOMPARE(recordings[2], saved.soundHotspots[2].audio);
+
+        if (editor()->property("canSuggest").toBool()) {
+            editor()->setProperty("selected", 1);
+            click(item(u"suggest"_s));
+            QTRY_VERIFY(item(u"useSuggestion"_s)->isVisible());
+            click(item(u"useSuggestion"_s));
+            QCOMPARE(model->index(1, 0).data(Qt::UserRole + 1).toString(), u"بيت"_s);
+        }
     }
 
     // Input Studio cannot use: said plainly, and nothing changes.
@@ -397,6 +420,9 @@ private slots:
             tabs->setProperty("currentIndex", tab);
             QTest::qWait(50);
             verifyControlsShowWhole(u"tab %1"_s.arg(tab));
+            // For people to look at: in the build tree.
+            QDir().mkpath(u"studio-screenshots"_s);
+            m_window->grabWindow().save(u"studio-screenshots/%1-%2-%3.png"_s.arg(language).arg(width).arg(tab));
         }
     }
 };
@@ -404,6 +430,9 @@ private slots:
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
+    // As the program has it.
+    AppFonts::install(QStringLiteral(TARVELA_BUNDLE_DIR));
+    QQuickStyle::setStyle(u"Material"_s);
     TestStudio test;
     return QTest::qExec(&test, argc, argv);
 }
