@@ -40,7 +40,9 @@ Pane {
             let inside = item
             while (inside && inside !== column)
                 inside = inside.parent
-            if (!inside)
+            // A button the mouse presses stays where it is, or the release
+            // would miss it.
+            if (!inside || item.pressed)
                 return
             const flick = scroller.contentItem
             const top = item.mapToItem(column, 0, 0).y
@@ -55,6 +57,7 @@ Pane {
         id: scroller
         anchors.fill: parent
         contentWidth: availableWidth
+        clip: true
         ColumnLayout {
             id: column
             width: scroller.availableWidth
@@ -93,13 +96,19 @@ Pane {
                 Layout.preferredHeight: Math.min(contentHeight, 220)
                 clip: true
                 model: pane.editor.hotspots
-                currentIndex: pane.selected
                 activeFocusOnTab: true
                 keyNavigationEnabled: true
                 highlightMoveDuration: 0
                 Accessible.role: Accessible.List
                 Accessible.name: pane.t("hotspots")
-                onCurrentIndexChanged: if (currentIndex !== pane.selected) pane.select(currentIndex)
+                // The editor holds the selection: a model reset after an edit
+                // moves the list's current row, never the selection.
+                onCurrentIndexChanged: if (activeFocus && currentIndex !== pane.selected) pane.select(currentIndex)
+                Connections {
+                    target: pane.editor
+                    function onSelectedChanged() { hotspotList.currentIndex = pane.selected }
+                    function onHotspotsChanged() { hotspotList.currentIndex = pane.selected }
+                }
                 // Ctrl with the arrows moves the hotspot on the page (Shift: further).
                 Keys.onPressed: event => {
                     if (!(event.modifiers & Qt.ControlModifier) || !pane.hasSelection)
@@ -121,7 +130,7 @@ Pane {
                     highlighted: ListView.isCurrentItem
                     readonly property string summary: pane.t("hotspotNumber").arg(index + 1)
                         + (label !== "" ? " · " + label : "")
-                        + " · " + (target !== "" ? "↪" : audio !== "" ? "♪" : pane.t("noRecording"))
+                        + " · " + pane.t(target !== "" ? "isLink" : audio !== "" ? "hasRecording" : "noRecording")
                     text: summary
                     Accessible.role: Accessible.ListItem
                     Accessible.name: summary
@@ -137,6 +146,43 @@ Pane {
                 font.pixelSize: 12
             }
 
+            Flow {
+                Layout.fillWidth: true
+                spacing: 4
+                visible: pane.hasSelection
+                Button {
+                    text: pane.t("moveUp")
+                    enabled: pane.selected > 0
+                    Accessible.name: text
+                    onClicked: pane.editor.reorder(pane.selected, -1)
+                }
+                Button {
+                    text: pane.t("moveDown")
+                    enabled: pane.selected < pane.editor.hotspots.count - 1
+                    Accessible.name: text
+                    onClicked: pane.editor.reorder(pane.selected, 1)
+                }
+                Button {
+                    objectName: "merge"
+                    text: pane.t("merge")
+                    enabled: pane.selected < pane.editor.hotspots.count - 1
+                    Accessible.name: text
+                    onClicked: pane.editor.mergeWithNext(pane.selected)
+                }
+                Button {
+                    objectName: "split"
+                    text: pane.t("split")
+                    Accessible.name: text
+                    onClicked: pane.editor.split(pane.selected)
+                }
+                Button {
+                    objectName: "deleteHotspot"
+                    text: pane.t("delete")
+                    Accessible.name: text
+                    onClicked: pane.editor.remove(pane.selected)
+                }
+            }
+
             ColumnLayout {
                 Layout.fillWidth: true
                 visible: pane.hasSelection
@@ -150,7 +196,26 @@ Pane {
                     Accessible.name: pane.t("label")
                     text: pane.current.label
                     horizontalAlignment: TextInput.AlignRight
-                    onEditingFinished: if (pane.hasSelection) pane.editor.setLabel(pane.selected, text)
+                    // What was typed and for which hotspot, kept from the first
+                    // key: given on Enter, on leaving the field, before the
+                    // label is spoken, and before another hotspot is chosen.
+                    property int labelling: -1
+                    property string typed
+                    function commit() {
+                        if (labelling >= 0)
+                            pane.editor.setLabel(labelling, typed)
+                        labelling = -1
+                    }
+                    onTextEdited: {
+                        if (labelling < 0)
+                            labelling = pane.selected
+                        typed = text
+                    }
+                    onEditingFinished: commit()
+                    Connections {
+                        target: pane.editor
+                        function onSelectedChanged() { labelField.commit() }
+                    }
                 }
                 Flow {
                     Layout.fillWidth: true
@@ -213,7 +278,10 @@ Pane {
                             objectName: "speakLabel"
                             text: pane.t("speakLabel")
                             Accessible.name: text
-                            onClicked: pane.editor.speakLabel(pane.selected)
+                            onClicked: {
+                                labelField.commit()
+                                pane.editor.speakLabel(pane.selected)
+                            }
                         }
                         Button {
                             objectName: "listen"
@@ -222,41 +290,6 @@ Pane {
                             Accessible.name: text
                             onClicked: pane.editor.play(pane.selected)
                         }
-                    }
-                }
-                Flow {
-                    Layout.fillWidth: true
-                    spacing: 4
-                    Button {
-                        text: pane.t("moveUp")
-                        enabled: pane.selected > 0
-                        Accessible.name: text
-                        onClicked: pane.editor.reorder(pane.selected, -1)
-                    }
-                    Button {
-                        text: pane.t("moveDown")
-                        enabled: pane.selected < pane.editor.hotspots.count - 1
-                        Accessible.name: text
-                        onClicked: pane.editor.reorder(pane.selected, 1)
-                    }
-                    Button {
-                        objectName: "merge"
-                        text: pane.t("merge")
-                        enabled: pane.selected < pane.editor.hotspots.count - 1
-                        Accessible.name: text
-                        onClicked: pane.editor.mergeWithNext(pane.selected)
-                    }
-                    Button {
-                        objectName: "split"
-                        text: pane.t("split")
-                        Accessible.name: text
-                        onClicked: pane.editor.split(pane.selected)
-                    }
-                    Button {
-                        objectName: "deleteHotspot"
-                        text: pane.t("delete")
-                        Accessible.name: text
-                        onClicked: pane.editor.remove(pane.selected)
                     }
                 }
             }

@@ -18,10 +18,21 @@ FocusScope {
     property var points: []
 
     function t(key) { return StudioTexts.text(language, key) }
+    // To the next proposal not yet taken, either way round the page.
     function step(by) {
         const count = editor.proposals.count
-        if (count > 0)
-            current = (current + by + count) % count
+        for (let i = 1; i <= count; ++i) {
+            const next = ((current + by * i) % count + count) % count
+            const shape = proposalShapes.itemAt(next)
+            if (shape && !shape.taken) {
+                current = next
+                return
+            }
+        }
+    }
+    function take() {
+        if (editor.takeProposal(current))
+            step(1)
     }
     function finishDrawing() {
         editor.addOutline(points)
@@ -77,7 +88,7 @@ FocusScope {
         Accessible.name: canvas.editor.proposals.count > 0
             ? canvas.t("takeProposal").arg(canvas.current + 1) + " / " + canvas.editor.proposals.count
             : canvas.t("pageTab")
-        Accessible.onPressAction: canvas.editor.takeProposal(canvas.current)
+        Accessible.onPressAction: canvas.take()
         Keys.onPressed: event => {
             const forward = LayoutMirroring.enabled ? Qt.Key_Left : Qt.Key_Right
             const back = LayoutMirroring.enabled ? Qt.Key_Right : Qt.Key_Left
@@ -86,7 +97,7 @@ FocusScope {
             } else if (event.key === back || event.key === Qt.Key_Up) {
                 canvas.step(-1)
             } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
-                canvas.editor.takeProposal(canvas.current)
+                canvas.take()
             } else {
                 return
             }

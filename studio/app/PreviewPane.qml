@@ -13,6 +13,7 @@ ScrollView {
     required property string language
     property bool wide: true
     contentWidth: availableWidth
+    clip: true
 
     InteractiveLessonView {
         objectName: "previewViewer"

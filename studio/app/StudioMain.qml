@@ -54,7 +54,72 @@ ApplicationWindow {
         onAccepted: document.open(selectedFolder)
     }
 
-    Shortcut { sequences: [StandardKey.Open]; onActivated: bundleDialog.open() }
+    // Unsaved changes are never lost without asking: before the window
+    // closes and before another bundle opens.
+    property var afterAsking: null
+    function askFirst(then) {
+        if (!document.modified)
+            return then()
+        afterAsking = then
+        unsavedDialog.open()
+    }
+    function openBundle() { askFirst(() => bundleDialog.open()) }
+    onClosing: close => {
+        if (!document.modified)
+            return
+        close.accepted = false
+        askFirst(() => window.close())
+    }
+    Dialog {
+        id: unsavedDialog
+        objectName: "unsavedDialog"
+        anchors.centerIn: parent
+        width: Math.min(window.width - 32, 440)
+        modal: true
+        title: window.t("unsavedTitle")
+        Label {
+            width: parent.width
+            text: window.t("unsavedText")
+            wrapMode: Text.Wrap
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "saveAndGoOn"
+                text: window.t("save")
+                Accessible.name: text
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+            Button {
+                objectName: "discard"
+                text: window.t("discard")
+                Accessible.name: text
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                onClicked: {
+                    unsavedDialog.close()
+                    document.discard()
+                    const then = window.afterAsking
+                    window.afterAsking = null
+                    if (then) then()
+                }
+            }
+            Button {
+                objectName: "keepEditing"
+                text: window.t("cancel")
+                Accessible.name: text
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+        }
+        onAccepted: {
+            if (!document.save())
+                return
+            const then = window.afterAsking
+            window.afterAsking = null
+            if (then) then()
+        }
+        onRejected: window.afterAsking = null
+    }
+
+    Shortcut { sequences: [StandardKey.Open]; onActivated: window.openBundle() }
     Shortcut { sequences: [StandardKey.Save]; enabled: document.isOpen; onActivated: document.save() }
     Shortcut { sequences: [StandardKey.Undo]; enabled: editor.canUndo; onActivated: editor.undo() }
     Shortcut { sequences: [StandardKey.Redo, "Ctrl+Y"]; enabled: editor.canRedo; onActivated: editor.redo() }
@@ -73,7 +138,7 @@ ApplicationWindow {
                 objectName: "open-bundle"
                 text: window.t("openBundle")
                 Accessible.name: text
-                onClicked: bundleDialog.open()
+                onClicked: window.openBundle()
             }
             ToolButton {
                 objectName: "save"

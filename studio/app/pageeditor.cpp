@@ -106,6 +106,7 @@ void PageEditor::loadPage()
     }
     m_pageId = pageId;
     m_image = page ? QImage(m_document->workspace()->fileOf(page->image)) : QImage();
+    m_pageSize = page && !m_image.isNull() ? QSizeF(page->width, page->height) : QSizeF();
     if (m_draft)
         disconnect(m_draft, nullptr, this, nullptr);
     m_draft = nullptr;
@@ -135,6 +136,11 @@ void PageEditor::loadPage()
     emit hotspotsChanged();
     emit historyChanged();
     showProposals();
+}
+
+double PageEditor::pixelsPerUnit() const
+{
+    return m_pageSize.width() > 0 ? m_image.width() / m_pageSize.width() : 1.0;
 }
 
 QUrl PageEditor::imageUrl() const
@@ -176,12 +182,13 @@ void PageEditor::trace()
     const int ticket = ++m_traceTicket;
     const QImage image = m_image;
     const InkGrain grain = m_grain;
+    const double scale = pixelsPerUnit();
     m_tracing = true;
     emit tracingChanged();
     m_proposals.reset({});
     QPointer<PageEditor> self(this);
-    tracingPool().start([self, ticket, image, grain] {
-        const PageProposals found = proposeHotspots(image, grain, 1.0, Straighten::No);
+    tracingPool().start([self, ticket, image, grain, scale] {
+        const PageProposals found = proposeHotspots(image, grain, scale, Straighten::No);
         QList<ProposalListModel::Row> rows;
         for (const Proposal &proposal : found.proposals)
             rows << ProposalListModel::Row{proposal.outline, proposal.rect, svgPathOf({proposal.outline}), false};
@@ -404,7 +411,7 @@ bool PageEditor::split(int index)
             pieces << QList<HitPath>{outline};
     } else {
         // The letters whose middle lies inside it.
-        const PageProposals letters = proposeHotspots(m_image, InkGrain::Letters, 1.0, Straighten::No);
+        const PageProposals letters = proposeHotspots(m_image, InkGrain::Letters, pixelsPerUnit(), Straighten::No);
         const QRectF area = hotspot.rect();
         for (const Proposal &letter : letters.proposals) {
             if (area.contains(letter.rect.center()))
@@ -510,7 +517,11 @@ bool PageEditor::suggestLabel(int index)
 #ifdef TARVELA_STUDIO_LABELS
     if (!m_labels)
         m_labels = std::make_unique<LabelSuggester>();
-    m_suggestion = m_labels->isAvailable() ? m_labels->suggest(m_image, m_draft->hotspots()[index].rect()) : QString();
+    const QRectF area = m_draft->hotspots()[index].rect();
+    const double scale = pixelsPerUnit();
+    m_suggestion = m_labels->isAvailable()
+                       ? m_labels->suggest(m_image, QRectF(area.topLeft() * scale, area.size() * scale))
+                       : QString();
 #endif
     m_suggestionFor = index;
     emit suggestionChanged();

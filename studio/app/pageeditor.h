@@ -60,7 +60,9 @@ public:
     void setRow(int row);
     bool hasPage() const { return !m_image.isNull(); }
     QUrl imageUrl() const;
-    QSizeF pageSize() const { return m_image.size(); }
+    // In page units, which the hotspots use; the image may have more
+    // pixels a unit (the page generator draws three).
+    QSizeF pageSize() const { return m_pageSize; }
     int grain() const { return int(m_grain); }
     void setGrain(int grain);
     bool isTracing() const { return m_tracing; }
@@ -139,6 +141,8 @@ private:
     int m_selected = -1;
     QString m_pageId;
     QImage m_image;
+    QSizeF m_pageSize;
+    double pixelsPerUnit() const;
     InkGrain m_grain = InkGrain::Words;
     bool m_tracing = false;
     int m_traceTicket = 0;

@@ -139,6 +139,13 @@ bool StudioDocument::save()
     return true;
 }
 
+void StudioDocument::discard()
+{
+    // The bundle as last saved, read again.
+    if (m_modified && m_workspace)
+        open(QUrl::fromLocalFile(m_workspace->root()));
+}
+
 void StudioDocument::changed()
 {
     m_outline.reset(m_sections, m_language);

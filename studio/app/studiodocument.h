@@ -40,6 +40,8 @@ public:
     // Opens the bundle in folder, or starts a new one in an empty folder.
     Q_INVOKABLE bool open(const QUrl &folder);
     Q_INVOKABLE bool save();
+    // Forgets the changes since the last save: the bundle as saved again.
+    Q_INVOKABLE void discard();
 
     // Each returns the new row, or -1 with the reason in message.
     Q_INVOKABLE int addSection();

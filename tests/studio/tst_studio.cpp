@@ -221,7 +221,13 @@ private slots:
         QVERIFY(area->hasActiveFocus());
         QTest::keyClick(m_window, Qt::Key_Return);
         QCOMPARE(hotspots()->property("count").toInt(), 1);
+        // Taken, the page offers the next proposal; the arrows go round.
+        QAccessibleInterface *page = QAccessible::queryAccessibleInterface(area);
+        QCOMPARE(page->text(QAccessible::Name), u"Take proposal 2 / 3"_s);
         QTest::keyClick(m_window, Qt::Key_Right);
+        QCOMPARE(page->text(QAccessible::Name), u"Take proposal 3 / 3"_s);
+        QTest::keyClick(m_window, Qt::Key_Right);
+        QCOMPARE(page->text(QAccessible::Name), u"Take proposal 2 / 3"_s); // the first is taken
         QTest::keyClick(m_window, Qt::Key_Return);
         QCOMPARE(hotspots()->property("count").toInt(), 2);
         // The mouse: a click on the last proposal's ink.
@@ -236,8 +242,8 @@ private slots:
             }
         }
         QVERIFY(!ink.isNull());
-        QQuickItem *page = area->childItems().first();
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, page->mapToScene(QPointF(ink) + QPointF(0.5, 0.5)).toPoint());
+        QQuickItem *pageItem = area->childItems().first();
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, pageItem->mapToScene(QPointF(ink) + QPointF(0.5, 0.5)).toPoint());
         QTRY_COMPARE(hotspots()->property("count").toInt(), 3);
         // Right to left: the first hotspot stands right of the second.
         auto *model = qobject_cast<QAbstractItemModel *>(hotspots());
@@ -318,6 +324,30 @@ private slots:
         }
     }
 
+    // A page the page generator made has three image pixels a page unit:
+    // the editor works in the page's units, so the ink's proposals lie on
+    // the hotspots the page already has.
+    void pagesKeepTheirUnits()
+    {
+        start(u"en"_s);
+        AssetBundle bundle(m_bundle.path());
+        const LessonPage demo = Catalog::load(bundle).sections()[0].lessons[0].pages[0];
+        QVERIFY(QImage(bundle.resolve(demo.image).value()).width() > demo.width * 2);
+        item(u"outlineList"_s)->setProperty("currentIndex", 2);
+        QTRY_VERIFY(editor()->property("hasPage").toBool());
+        QCOMPARE(editor()->property("pageSize").toSizeF(), QSizeF(demo.width, demo.height));
+        editor()->setProperty("grain", 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!editor()->property("tracing").toBool() && proposals()->property("count").toInt() > 0, 20000);
+        auto *found = qobject_cast<QAbstractItemModel *>(proposals());
+        for (const SoundHotspot &hotspot : demo.soundHotspots) {
+            const QRectF area(hotspot.x, hotspot.y, hotspot.width, hotspot.height);
+            bool matched = false;
+            for (int row = 0; row < found->rowCount() && !matched; ++row)
+                matched = area.contains(found->index(row, 0).data(Qt::UserRole + 2).toRectF().center());
+            QVERIFY2(matched, qPrintable(hotspot.id));
+        }
+    }
+
     // Input Studio cannot use: said plainly, and nothing changes.
     void badInputChangesNothing_data()
     {
@@ -378,6 +408,41 @@ private slots:
         QFile catalog(m_bundle.filePath(u"assets/catalog.json"_s));
         QVERIFY(catalog.open(QIODevice::ReadOnly));
         QCOMPARE(catalog.readAll(), before);
+    }
+
+    // Closing with unsaved changes asks first: keep editing keeps the
+    // window, saving saves and closes, discarding closes without saving.
+    void closingAsksAboutUnsavedChanges_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("keep editing") << u"keepEditing"_s << false << false;
+        QTest::newRow("save") << u"saveAndGoOn"_s << true << true;
+        QTest::newRow("discard") << u"discard"_s << true << false;
+    }
+    void closingAsksAboutUnsavedChanges()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, closed);
+        QFETCH(bool, saved);
+        start(u"en"_s);
+        AssetBundle before(m_bundle.path());
+        const qsizetype sections = Catalog::load(before).sections().size();
+        int row = -1;
+        QMetaObject::invokeMethod(document(), "addSection", Q_RETURN_ARG(int, row));
+        QVERIFY(row >= 0);
+        QVERIFY(document()->property("modified").toBool());
+        m_window->close();
+        QObject *dialog = m_window->findChild<QObject *>(u"unsavedDialog"_s);
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QVERIFY(m_window->isVisible());
+        click(item(answer));
+        QTRY_COMPARE(m_window->isVisible(), !closed);
+        AssetBundle after(m_bundle.path());
+        QCOMPARE(Catalog::load(after).sections().size(), sections + (saved ? 1 : 0));
+        QCOMPARE(document()->property("modified").toBool(), !closed);
     }
 
     // In each language, wide and narrow: the interface speaks it, Arabic
