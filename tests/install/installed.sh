@@ -32,6 +32,12 @@ for size in 16 32 48 64 128 256 512; do
   icon=$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png
   [ -f "$icon" ] || fail "no ${size} px icon"
 done
+if [ -x "$prefix/bin/tarvela-studio" ]; then
+  studio_entry=$prefix/share/applications/example.tarvela.TarvelaStudio.desktop
+  [ -f "$studio_entry" ] || fail "Studio is installed without its menu entry"
+  desktop-file-validate "$studio_entry" || fail "desktop-file-validate refused $studio_entry"
+  "$prefix/bin/tarvela-studio" --help >/dev/null || fail "the installed Studio does not start"
+fi
 [ -f "$prefix/share/tarvela/assets/catalog.json" ] || fail "no bundle under share/tarvela"
 [ -d "$prefix/share/tarvela/fonts" ] || fail "no fonts under share/tarvela"
 [ ! -e "$prefix/bin/assets" ] || fail "the bundle must not sit beside the installed program"
