@@ -31,7 +31,7 @@ Pane {
         title: pane.t("importPages")
         nameFilters: ["Images & PDF (*.png *.jpg *.jpeg *.pdf)"]
         onAccepted: {
-            const row = pane.document.importPages(pane.currentRow, selectedFile, dpiBox.currentValue)
+            const row = pane.document.importPages(pane.currentRow, selectedFile, dpiBox.currentValue, pdfPages.text)
             pane.choose(row)
         }
     }
@@ -137,6 +137,16 @@ Pane {
                 Accessible.name: pane.t("pdfResolution") + " " + currentValue
                 ToolTip.visible: hovered
                 ToolTip.text: pane.t("pdfResolution")
+            }
+            TextField {
+                id: pdfPages
+                objectName: "pdfPages"
+                width: 150
+                placeholderText: pane.t("pdfPages")
+                Accessible.name: pane.t("pdfPages")
+                ToolTip.visible: hovered || activeFocus
+                ToolTip.text: pane.t("pdfPages")
+                inputMethodHints: Qt.ImhPreferNumbers
             }
             Button {
                 objectName: "moveUp"

@@ -203,7 +203,7 @@ int StudioDocument::addLesson(int row)
     return m_outline.rowOf({Kind::Lesson, where.section, index});
 }
 
-int StudioDocument::importPages(int row, const QUrl &file, int dpi)
+int StudioDocument::importPages(int row, const QUrl &file, int dpi, const QString &pages)
 {
     const BundleOutline::Row *at = m_outline.rowAt(row);
     if (!at || at->kind == Kind::Section)
@@ -211,7 +211,19 @@ int StudioDocument::importPages(int row, const QUrl &file, int dpi)
     const BundleOutline::Row where = *at;
     const QString path = file.isLocalFile() ? file.toLocalFile() : file.toString();
     const bool pdf = path.endsWith(u".pdf"_s, Qt::CaseInsensitive);
-    const ImportedPages imported = pdf ? importPdf(path, dpi) : importImage(path);
+    int first = 0, count = -1;
+    if (pdf && !pages.trimmed().isEmpty()) {
+        const QStringList ends = pages.trimmed().split(u'-');
+        bool firstRead = false, lastRead = ends.size() == 1;
+        first = ends.first().trimmed().toInt(&firstRead) - 1;
+        const int last = ends.size() == 2 ? ends.last().trimmed().toInt(&lastRead) - 1 : first;
+        if (!firstRead || !lastRead || ends.size() > 2 || first < 0 || last < first) {
+            setMessage(text(u"couldNotImport").arg(text(u"badPageRange").arg(pages)));
+            return -1;
+        }
+        count = last - first + 1;
+    }
+    const ImportedPages imported = pdf ? importPdf(path, dpi, first, count) : importImage(path);
     if (!imported.problem.isEmpty()) {
         setMessage(text(u"couldNotImport").arg(imported.problem));
         return -1;
@@ -222,7 +234,7 @@ int StudioDocument::importPages(int row, const QUrl &file, int dpi)
     for (int i = 0; i < imported.pages.size(); ++i) {
         const QImage page = preparedPage(imported.pages[i]);
         if (page.isNull()) {
-            empty << QString::number(i + 1);
+            empty << QString::number(first + i + 1);
             continue;
         }
         LessonPage made;

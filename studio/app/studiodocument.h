@@ -46,10 +46,11 @@ public:
     // Each returns the new row, or -1 with the reason in message.
     Q_INVOKABLE int addSection();
     Q_INVOKABLE int addLesson(int row);
-    // A PNG or JPEG scan or photo, or every page of a PDF rendered at dpi,
-    // added after the row's lesson's pages (or the page's): each turned
-    // straight and cut to its paper. Pages without ink are left out.
-    Q_INVOKABLE int importPages(int row, const QUrl &file, int dpi = 200);
+    // A PNG or JPEG scan or photo, or pages of a PDF rendered at dpi (pages:
+    // "4" or "4-9", counted from 1; empty for all), added after the row's
+    // lesson's pages (or the page's): each turned straight and cut to its
+    // paper. Pages without ink are left out.
+    Q_INVOKABLE int importPages(int row, const QUrl &file, int dpi = 200, const QString &pages = {});
     Q_INVOKABLE bool removeRow(int row);
     Q_INVOKABLE int moveRow(int row, int by);
     Q_INVOKABLE QString titleAt(int row) const;

@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -172,6 +173,17 @@ private slots:
         QImage blank(600, 800, QImage::Format_RGB32);
         blank.fill(QColor(250, 250, 248));
         QVERIFY(blank.save(m_files.filePath(u"blank.png"_s)));
+        // A book of three pages, the second left blank.
+        {
+            QPdfWriter pdf(m_files.filePath(u"book.pdf"_s));
+            pdf.setResolution(100);
+            QPainter painter(&pdf);
+            const QImage words = scannedWords();
+            painter.drawImage(QRect(0, 0, 700, 434), words);
+            pdf.newPage();
+            pdf.newPage();
+            painter.drawImage(QRect(0, 0, 700, 434), words);
+        }
         QFile text(m_files.filePath(u"notes.png"_s));
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write("not an image at all\n");
@@ -388,6 +400,37 @@ private slots:
         }
         QVERIFY2(!message().isEmpty(), "a message");
         QTRY_VERIFY(item(u"message"_s)->property("text").toString().contains(message()));
+    }
+
+    // Pages of a PDF, all or a range; a blank page is left out and named.
+    void pdfPages_data()
+    {
+        QTest::addColumn<QString>("pages");
+        QTest::addColumn<int>("added");
+        QTest::addColumn<bool>("namesPageTwo");
+        QTest::newRow("all") << QString() << 2 << true;
+        QTest::newRow("the last") << u"3"_s << 1 << false;
+        QTest::newRow("a range") << u"2-3"_s << 1 << true;
+        QTest::newRow("backwards") << u"3-1"_s << 0 << false;
+        QTest::newRow("past the end") << u"4-5"_s << 0 << false;
+        QTest::newRow("not a number") << u"two"_s << 0 << false;
+    }
+    void pdfPages()
+    {
+        QFETCH(QString, pages);
+        QFETCH(int, added);
+        QFETCH(bool, namesPageTwo);
+        start(u"en"_s);
+        const int rows = outlineCount();
+        int row = -1;
+        QMetaObject::invokeMethod(document(), "importPages", Q_RETURN_ARG(int, row), Q_ARG(int, 1),
+                                  Q_ARG(QUrl, QUrl::fromLocalFile(m_files.filePath(u"book.pdf"_s))), Q_ARG(int, 150),
+                                  Q_ARG(QString, pages));
+        QCOMPARE(outlineCount(), rows + added);
+        QCOMPARE(row >= 0, added > 0);
+        if (added == 0)
+            QVERIFY2(message().startsWith(u"Could not import"_s), qPrintable(message()));
+        QCOMPARE(message().contains(u"Empty pages left out: 2"_s), namesPageTwo);
     }
 
     // A page without a recording for every sound is not saved: the
