@@ -30,10 +30,7 @@ Pane {
         id: importDialog
         title: pane.t("importPages")
         nameFilters: ["Images & PDF (*.png *.jpg *.jpeg *.pdf)"]
-        onAccepted: {
-            const row = pane.document.importPages(pane.currentRow, selectedFile, dpiBox.currentValue, pdfPages.text)
-            pane.choose(row)
-        }
+        onAccepted: pane.document.importPages(pane.currentRow, selectedFile, dpiBox.currentValue, pdfPages.text)
     }
 
     ColumnLayout {
@@ -63,6 +60,7 @@ Pane {
             Connections {
                 target: pane.document
                 function onOpenedChanged() { list.currentIndex = -1 }
+                function onPagesImported(row) { pane.choose(row) }
             }
             delegate: ItemDelegate {
                 required property int index
@@ -124,9 +122,17 @@ Pane {
             Button {
                 objectName: "importPages"
                 text: pane.t("importPages")
-                enabled: pane.currentKind === 1 || pane.currentKind === 2
+                enabled: (pane.currentKind === 1 || pane.currentKind === 2) && !pane.document.importing
                 Accessible.name: text
                 onClicked: importDialog.open()
+            }
+            BusyIndicator {
+                objectName: "importBusy"
+                running: pane.document.importing
+                visible: running
+                width: 40
+                height: 40
+                Accessible.name: pane.t("importing")
             }
             ComboBox {
                 id: dpiBox

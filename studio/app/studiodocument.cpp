@@ -1,15 +1,14 @@
 #include "studiodocument.h"
 
+#include "pagepreparing.h"
 #include "studiotexts.h"
-#include "ink/deskew.h"
-#include "ink/inkmask.h"
-#include "ink/inkparts.h"
-#include "ink/pagecrop.h"
-#include "pages/pageimport.h"
+#include "threads/ownedthreadpool.h"
 
 #include "catalog/qmlassets.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QSet>
 
@@ -17,23 +16,6 @@ using namespace Qt::StringLiterals;
 using Kind = BundleOutline::Kind;
 
 namespace {
-
-// Longer sides only make the bundle heavy: a page shown on a laptop, even
-// zoomed, needs no more.
-constexpr int longestSide = 2400;
-
-// A page straightened and cut to its paper, or null when it shows no ink.
-QImage preparedPage(const QImage &scan)
-{
-    const InkMask seen = binarise(scan);
-    QImage page = straightened(scan, skewAngle(seen));
-    page = page.copy(paperBounds(page));
-    if (std::max(page.width(), page.height()) > longestSide)
-        page = page.scaled(longestSide, longestSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    if (findInkParts(binarise(page), 12).parts.empty())
-        return {};
-    return page.convertToFormat(QImage::Format_RGB32);
-}
 
 // The title of a row, for a const or a changeable list alike.
 template <typename Sections>
@@ -203,12 +185,11 @@ int StudioDocument::addLesson(int row)
     return m_outline.rowOf({Kind::Lesson, where.section, index});
 }
 
-int StudioDocument::importPages(int row, const QUrl &file, int dpi, const QString &pages)
+bool StudioDocument::importPages(int row, const QUrl &file, int dpi, const QString &pages)
 {
     const BundleOutline::Row *at = m_outline.rowAt(row);
-    if (!at || at->kind == Kind::Section)
-        return -1;
-    const BundleOutline::Row where = *at;
+    if (!at || at->kind == Kind::Section || m_importing)
+        return false;
     const QString path = file.isLocalFile() ? file.toLocalFile() : file.toString();
     const bool pdf = path.endsWith(u".pdf"_s, Qt::CaseInsensitive);
     int first = 0, count = -1;
@@ -219,46 +200,74 @@ int StudioDocument::importPages(int row, const QUrl &file, int dpi, const QStrin
         const int last = ends.size() == 2 ? ends.last().trimmed().toInt(&lastRead) - 1 : first;
         if (!firstRead || !lastRead || ends.size() > 2 || first < 0 || last < first) {
             setMessage(text(u"couldNotImport").arg(text(u"badPageRange").arg(pages)));
-            return -1;
+            return false;
         }
         count = last - first + 1;
     }
-    const ImportedPages imported = pdf ? importPdf(path, dpi, first, count) : importImage(path);
-    if (!imported.problem.isEmpty()) {
-        setMessage(text(u"couldNotImport").arg(imported.problem));
-        return -1;
-    }
-    Lesson &lesson = m_sections[where.section].lessons[where.lesson];
-    QList<LessonPage> added;
-    QStringList empty;
-    for (int i = 0; i < imported.pages.size(); ++i) {
-        const QImage page = preparedPage(imported.pages[i]);
-        if (page.isNull()) {
-            empty << QString::number(first + i + 1);
-            continue;
+    // The pages go after the row's page, or at the end of its lesson; the
+    // lesson is found again by its id, as rows may change meanwhile.
+    const QString lessonId = m_sections[at->section].lessons[at->lesson].id;
+    const QString afterPageId = at->kind == Kind::Page ? m_sections[at->section].lessons[at->lesson].pages[at->page].id
+                                                       : QString();
+    m_importing = true;
+    emit importingChanged();
+    static OwnedThreadPool pool(1);
+    QPointer<StudioDocument> self(this);
+    pool.start([self, path, dpi, first, count, lessonId, afterPageId] {
+        PreparedPages prepared = preparePages(path, dpi, first, count);
+        QMetaObject::invokeMethod(qApp, [self, prepared = std::move(prepared), lessonId, afterPageId] {
+            if (self)
+                self->addPrepared(prepared, lessonId, afterPageId);
+        });
+    });
+    return true;
+}
+
+void StudioDocument::addPrepared(const PreparedPages &prepared, const QString &lessonId, const QString &afterPageId)
+{
+    m_importing = false;
+    emit importingChanged();
+    const auto fail = [this](const QString &problem) {
+        setMessage(text(u"couldNotImport").arg(problem));
+        emit pagesImported(-1);
+    };
+    if (!prepared.problem.isEmpty())
+        return fail(prepared.problem);
+    if (prepared.files.isEmpty())
+        return fail(text(u"emptyPage"));
+    for (int s = 0; s < m_sections.size(); ++s) {
+        for (int l = 0; l < m_sections[s].lessons.size(); ++l) {
+            Lesson &lesson = m_sections[s].lessons[l];
+            if (lesson.id != lessonId)
+                continue;
+            QList<LessonPage> added;
+            for (int i = 0; i < prepared.files.size(); ++i) {
+                LessonPage made;
+                made.id = newId(u"page"_s, added);
+                made.image = m_workspace->newPath(u"assets/pages"_s, lesson.id, u"png"_s);
+                QString problem;
+                if (!m_workspace->addFile(prepared.files[i], made.image, &problem))
+                    return fail(problem);
+                made.width = prepared.sizes[i].width();
+                made.height = prepared.sizes[i].height();
+                added << made;
+            }
+            int index = int(lesson.pages.size());
+            for (int p = 0; p < lesson.pages.size(); ++p) {
+                if (lesson.pages[p].id == afterPageId)
+                    index = p + 1;
+            }
+            for (int i = 0; i < added.size(); ++i)
+                lesson.pages.insert(index + i, added[i]);
+            changed();
+            setMessage(prepared.emptyPages.isEmpty() ? QString()
+                                                     : text(u"emptyPagesLeftOut").arg(prepared.emptyPages.join(u", "_s)));
+            emit pagesImported(m_outline.rowOf({Kind::Page, s, l, index}));
+            return;
         }
-        LessonPage made;
-        made.id = newId(u"page"_s, added);
-        made.image = m_workspace->newPath(u"assets/pages"_s, lesson.id, u"png"_s);
-        QString problem;
-        if (!m_workspace->addImage(page, made.image, &problem)) {
-            setMessage(text(u"couldNotImport").arg(problem));
-            return -1;
-        }
-        made.width = page.width();
-        made.height = page.height();
-        added << made;
     }
-    if (added.isEmpty()) {
-        setMessage(text(u"couldNotImport").arg(text(u"emptyPage")));
-        return -1;
-    }
-    const int index = where.kind == Kind::Page ? where.page + 1 : int(lesson.pages.size());
-    for (int i = 0; i < added.size(); ++i)
-        lesson.pages.insert(index + i, added[i]);
-    changed();
-    setMessage(empty.isEmpty() || !pdf ? QString() : text(u"emptyPagesLeftOut").arg(empty.join(u", "_s)));
-    return m_outline.rowOf({Kind::Page, where.section, where.lesson, index});
+    // The lesson went while its pages were being made.
+    fail(text(u"lessonGone"));
 }
 
 bool StudioDocument::removeRow(int row)

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+struct PreparedPages;
+
 // The bundle being edited: its sections, lessons and pages, the outline
 // that lists them, and the work folder their new files go to. Every change
 // stays in the work folder until save().
@@ -21,6 +23,7 @@ class StudioDocument : public QObject
     Q_PROPERTY(bool modified READ isModified NOTIFY modifiedChanged)
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     Q_PROPERTY(BundleOutline *outline READ outline CONSTANT)
+    Q_PROPERTY(bool importing READ isImporting NOTIFY importingChanged)
     // What the last action could not do, or what it did that the teacher
     // should know; in the interface language.
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
@@ -50,7 +53,11 @@ public:
     // "4" or "4-9", counted from 1; empty for all), added after the row's
     // lesson's pages (or the page's): each turned straight and cut to its
     // paper. Pages without ink are left out.
-    Q_INVOKABLE int importPages(int row, const QUrl &file, int dpi = 200, const QString &pages = {});
+    // The work runs on a worker: pagesImported tells the first new row, or
+    // -1 with the reason in message. False, and nothing starts, for a bad
+    // range or while another import runs.
+    Q_INVOKABLE bool importPages(int row, const QUrl &file, int dpi = 200, const QString &pages = {});
+    bool isImporting() const { return m_importing; }
     Q_INVOKABLE bool removeRow(int row);
     Q_INVOKABLE int moveRow(int row, int by);
     Q_INVOKABLE QString titleAt(int row) const;
@@ -76,6 +83,8 @@ signals:
     // write what they hold back first.
     void aboutToSave();
     void pagesChanged();
+    void importingChanged();
+    void pagesImported(int row);
 
 private:
     void changed();
@@ -83,6 +92,7 @@ private:
     // any of pending, pages not yet in the catalog).
     QString newId(const QString &prefix, const QList<LessonPage> &pending = {}) const;
     QString missingRecording() const;
+    void addPrepared(const PreparedPages &prepared, const QString &lessonId, const QString &afterPageId);
 
     std::unique_ptr<BundleWorkspace> m_workspace;
     QList<CourseSection> m_sections;
@@ -90,4 +100,5 @@ private:
     QString m_language = QStringLiteral("ar");
     QString m_message;
     bool m_modified = false;
+    bool m_importing = false;
 };

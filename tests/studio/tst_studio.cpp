@@ -125,12 +125,22 @@ class TestStudio : public QObject
         QVERIFY2(m_window->contentItem()->contains(middle), qPrintable(target->objectName() + u" out of sight"_s));
         QTest::mouseClick(m_window, Qt::LeftButton, {}, middle.toPoint());
     }
+    // Imports on its worker into the row's lesson: the first new row, or -1.
+    int importInto(int row, const QString &file, const QString &pages = {}, int dpi = 200)
+    {
+        QSignalSpy imported(document(), SIGNAL(pagesImported(int)));
+        bool started = false;
+        QMetaObject::invokeMethod(document(), "importPages", Q_RETURN_ARG(bool, started), Q_ARG(int, row),
+                                  Q_ARG(QUrl, QUrl::fromLocalFile(m_files.filePath(file))), Q_ARG(int, dpi),
+                                  Q_ARG(QString, pages));
+        if (!started || !imported.wait(30000))
+            return -1;
+        return imported.first().first().toInt();
+    }
     // A page of three words imported into the first lesson, shown, traced.
     int importedPage()
     {
-        int row = -1;
-        QMetaObject::invokeMethod(document(), "importPages", Q_RETURN_ARG(int, row), Q_ARG(int, 1),
-                                  Q_ARG(QUrl, QUrl::fromLocalFile(m_files.filePath(u"scan.png"_s))), Q_ARG(int, 200));
+        const int row = importInto(1, u"scan.png"_s);
         if (row < 0)
             return -1;
         item(u"outlineList"_s)->setProperty("currentIndex", row);
@@ -378,10 +388,7 @@ private slots:
         const QUrl url = QUrl::fromLocalFile(m_files.filePath(file));
         if (!recording) {
             const int rows = outlineCount();
-            int row = 0;
-            QMetaObject::invokeMethod(document(), "importPages", Q_RETURN_ARG(int, row), Q_ARG(int, 1), Q_ARG(QUrl, url),
-                                      Q_ARG(int, 200));
-            QCOMPARE(row, -1);
+            QCOMPARE(importInto(1, file), -1);
             QCOMPARE(outlineCount(), rows);
             QVERIFY(!document()->property("modified").toBool());
         } else {
@@ -422,10 +429,7 @@ private slots:
         QFETCH(bool, namesPageTwo);
         start(u"en"_s);
         const int rows = outlineCount();
-        int row = -1;
-        QMetaObject::invokeMethod(document(), "importPages", Q_RETURN_ARG(int, row), Q_ARG(int, 1),
-                                  Q_ARG(QUrl, QUrl::fromLocalFile(m_files.filePath(u"book.pdf"_s))), Q_ARG(int, 150),
-                                  Q_ARG(QString, pages));
+        const int row = importInto(1, u"book.pdf"_s, pages, 150);
         QCOMPARE(outlineCount(), rows + added);
         QCOMPARE(row >= 0, added > 0);
         if (added == 0)
