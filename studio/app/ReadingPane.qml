@@ -30,13 +30,13 @@ ColumnLayout {
     }
     Label {
         objectName: "pieceCount"
-        visible: pane.editor.hasReading
-        text: pane.t("piecesFor").arg(pane.editor.cuts.count + 1).arg(pane.editor.soundCount)
+        visible: pane.editor.reading.hasReading
+        text: pane.t("piecesFor").arg(pane.editor.reading.count + 1).arg(pane.editor.soundCount)
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }
     Repeater {
-        model: pane.editor.hasReading ? pane.editor.cuts.count + 1 : 0
+        model: pane.editor.reading.hasReading ? pane.editor.reading.count + 1 : 0
         delegate: RowLayout {
             id: piece
             required property int index
@@ -52,12 +52,12 @@ ColumnLayout {
                 Accessible.name: pane.t("addCut").arg(piece.index + 1)
                 ToolTip.visible: hovered
                 ToolTip.text: Accessible.name
-                onClicked: pane.editor.addCut(piece.index)
+                onClicked: pane.editor.reading.addCut(piece.index)
             }
         }
     }
     Repeater {
-        model: pane.editor.hasReading ? pane.editor.cuts : null
+        model: pane.editor.reading.hasReading ? pane.editor.reading : null
         delegate: RowLayout {
             id: cut
             required property int index
@@ -70,20 +70,20 @@ ColumnLayout {
                 validator: DoubleValidator { bottom: 0; decimals: 2; notation: DoubleValidator.StandardNotation; locale: "C" }
                 inputMethodHints: Qt.ImhFormattedNumbersOnly
                 Accessible.name: pane.t("cutNumber").arg(cut.index + 1)
-                onEditingFinished: pane.editor.setCut(cut.index, Number(text))
+                onEditingFinished: pane.editor.reading.setCut(cut.index, Number(text))
             }
             Button {
                 text: "−"
                 Accessible.name: pane.t("removeCut").arg(cut.index + 1)
                 ToolTip.visible: hovered
                 ToolTip.text: Accessible.name
-                onClicked: pane.editor.removeCut(cut.index)
+                onClicked: pane.editor.reading.removeCut(cut.index)
             }
         }
     }
     Button {
         objectName: "applyReading"
-        visible: pane.editor.hasReading
+        visible: pane.editor.reading.hasReading
         text: pane.t("applyReading")
         Accessible.name: text
         onClicked: pane.editor.applyReading()

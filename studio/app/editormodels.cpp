@@ -95,30 +95,3 @@ QHash<int, QByteArray> ProposalListModel::roleNames() const
 {
     return {{PathRole, "path"}, {RectRole, "rect"}, {TakenRole, "taken"}};
 }
-
-void CutListModel::reset(std::vector<double> cuts)
-{
-    const std::size_t before = m_cuts.size();
-    beginResetModel();
-    m_cuts = std::move(cuts);
-    endResetModel();
-    if (before != m_cuts.size())
-        emit countChanged();
-}
-
-int CutListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_cuts.size());
-}
-
-QVariant CutListModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || std::size_t(index.row()) >= m_cuts.size() || role != SecondsRole)
-        return {};
-    return m_cuts[std::size_t(index.row())];
-}
-
-QHash<int, QByteArray> CutListModel::roleNames() const
-{
-    return {{SecondsRole, "seconds"}};
-}

@@ -5,7 +5,6 @@
 #include <QAbstractListModel>
 #include <QtQmlIntegration>
 
-#include <vector>
 
 // An outline as SVG path text (M, L, Q, Z), for QML's PathSvg.
 QString svgPathOf(const QList<HitPath> &outlines);
@@ -61,26 +60,4 @@ signals:
 
 private:
     QList<Row> m_rows;
-};
-
-// The cut points of a page read aloud, in seconds, rising.
-class CutListModel : public QAbstractListModel
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Belongs to the page editor")
-    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
-public:
-    enum Role { SecondsRole = Qt::UserRole + 1 };
-    using QAbstractListModel::QAbstractListModel;
-    void reset(std::vector<double> cuts);
-    const std::vector<double> &cuts() const { return m_cuts; }
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-signals:
-    void countChanged();
-
-private:
-    std::vector<double> m_cuts;
 };

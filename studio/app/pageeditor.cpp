@@ -96,12 +96,8 @@ void PageEditor::loadPage()
     if (!page || pageId != m_pageId) {
         m_traced.clear();
         m_reading.clear();
-        m_pieces.clear();
-        m_piecesCuts.clear();
-        m_cuts.reset({});
         m_suggestion.clear();
         m_suggestionFor = -1;
-        emit readingChanged();
         emit suggestionChanged();
     }
     m_pageId = pageId;
@@ -548,73 +544,14 @@ bool PageEditor::importReading(const QUrl &file)
         fail(u"notAudio", heard.problem.isEmpty() ? path : heard.problem);
         return false;
     }
-    m_reading = path;
-    m_pieces.clear();
-    m_cuts.reset(heard.cuts);
-    emit readingChanged();
+    m_reading.load(path, heard.cuts);
     return true;
-}
-
-void PageEditor::setCut(int index, double seconds)
-{
-    std::vector<double> cuts = m_cuts.cuts();
-    if (index < 0 || std::size_t(index) >= cuts.size())
-        return;
-    // Kept between its neighbours: the pieces stay in order.
-    const double low = index > 0 ? cuts[std::size_t(index) - 1] + 0.05 : 0.05;
-    const double high = std::size_t(index) + 1 < cuts.size() ? cuts[std::size_t(index) + 1] - 0.05 : 1e9;
-    cuts[std::size_t(index)] = std::clamp(seconds, low, std::max(low, high));
-    m_cuts.reset(cuts);
-}
-
-void PageEditor::addCut(int piece)
-{
-    std::vector<double> cuts = m_cuts.cuts();
-    if (piece < 0 || std::size_t(piece) > cuts.size())
-        return;
-    const double start = piece > 0 ? cuts[std::size_t(piece) - 1] : 0;
-    const double end = std::size_t(piece) < cuts.size() ? cuts[std::size_t(piece)] : start + 2;
-    cuts.insert(cuts.begin() + piece, (start + end) / 2);
-    m_cuts.reset(cuts);
-}
-
-void PageEditor::removeCut(int index)
-{
-    std::vector<double> cuts = m_cuts.cuts();
-    if (index < 0 || std::size_t(index) >= cuts.size())
-        return;
-    cuts.erase(cuts.begin() + index);
-    m_cuts.reset(cuts);
-}
-
-QStringList PageEditor::readingPieces(QString *problem)
-{
-    if (m_reading.isEmpty())
-        return {};
-    if (m_piecesCuts == m_cuts.cuts() && !m_pieces.isEmpty())
-        return m_pieces;
-    QTemporaryDir scratch;
-    const ReadingPieces made = cutReading(m_reading, m_cuts.cuts(), scratch.path(), u"piece"_s);
-    if (!made.problem.isEmpty()) {
-        *problem = made.problem;
-        return {};
-    }
-    QStringList pieces;
-    for (const QString &file : made.files) {
-        const QString path = m_document->workspace()->newPath(u"assets/sounds"_s, m_pageId, u"ogg"_s);
-        if (!m_document->workspace()->addFile(file, path, problem))
-            return {};
-        pieces << path;
-    }
-    m_pieces = pieces;
-    m_piecesCuts = m_cuts.cuts();
-    return m_pieces;
 }
 
 void PageEditor::playPiece(int piece)
 {
     QString problem;
-    const QStringList pieces = readingPieces(&problem);
+    const QStringList pieces = m_reading.pieces(*m_document->workspace(), m_pageId, &problem);
     if (piece >= 0 && piece < pieces.size() && player())
         player()->play(pieces[piece]);
     else if (!problem.isEmpty())
@@ -624,7 +561,7 @@ void PageEditor::playPiece(int piece)
 bool PageEditor::applyReading()
 {
     QString problem;
-    const QStringList pieces = readingPieces(&problem);
+    const QStringList pieces = m_reading.pieces(*m_document->workspace(), m_pageId, &problem);
     if (pieces.isEmpty()) {
         if (!problem.isEmpty())
             fail(u"notAudio", problem);

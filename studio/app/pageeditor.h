@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editormodels.h"
+#include "readingcuts.h"
 #include "studiodocument.h"
 #include "edit/pagedraft.h"
 #include "ink/inkgroups.h"
@@ -38,10 +39,10 @@ class PageEditor : public QObject
     Q_PROPERTY(QVariantMap current READ current NOTIFY selectedChanged)
     Q_PROPERTY(ProposalListModel *proposals READ proposals CONSTANT)
     Q_PROPERTY(HotspotListModel *hotspots READ hotspots CONSTANT)
-    Q_PROPERTY(CutListModel *cuts READ cuts CONSTANT)
+    // The page read aloud, and its cuts.
+    Q_PROPERTY(ReadingCuts *reading READ reading CONSTANT)
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY historyChanged)
     Q_PROPERTY(bool canRedo READ canRedo NOTIFY historyChanged)
-    Q_PROPERTY(bool hasReading READ hasReading NOTIFY readingChanged)
     Q_PROPERTY(int soundCount READ soundCount NOTIFY hotspotsChanged)
     Q_PROPERTY(bool canSuggest READ canSuggest CONSTANT)
     Q_PROPERTY(QString suggestion READ suggestion NOTIFY suggestionChanged)
@@ -71,10 +72,9 @@ public:
     QVariantMap current() const;
     ProposalListModel *proposals() { return &m_proposals; }
     HotspotListModel *hotspots() { return &m_hotspots; }
-    CutListModel *cuts() { return &m_cuts; }
+    ReadingCuts *reading() { return &m_reading; }
     bool canUndo() const;
     bool canRedo() const;
-    bool hasReading() const { return !m_reading.isEmpty(); }
     int soundCount() const;
     bool canSuggest() const;
     QString suggestion() const { return m_suggestion; }
@@ -105,11 +105,9 @@ public:
     Q_INVOKABLE bool suggestLabel(int index);
     Q_INVOKABLE bool useSuggestion();
 
-    // The page read aloud, cut at its pauses.
+    // The page read aloud, cut at its pauses; its pieces heard, then
+    // given to the sound hotspots in reading order (one step to undo).
     Q_INVOKABLE bool importReading(const QUrl &file);
-    Q_INVOKABLE void setCut(int index, double seconds);
-    Q_INVOKABLE void addCut(int piece);
-    Q_INVOKABLE void removeCut(int index);
     Q_INVOKABLE void playPiece(int piece);
     Q_INVOKABLE bool applyReading();
 
@@ -120,7 +118,6 @@ signals:
     void tracingChanged();
     void historyChanged();
     void hotspotsChanged();
-    void readingChanged();
     void suggestionChanged();
     void selectedChanged();
 
@@ -133,7 +130,6 @@ private:
     bool valid(int index) const;
     // A recording made small (mono Ogg) and added to the bundle.
     QString addRecording(const QString &file, QString *problem);
-    QStringList readingPieces(QString *problem);
     AudioPlayer *player();
 
     QPointer<StudioDocument> m_document;
@@ -150,13 +146,10 @@ private:
     QHash<int, QList<ProposalListModel::Row>> m_traced;
     ProposalListModel m_proposals;
     HotspotListModel m_hotspots;
-    CutListModel m_cuts;
+    ReadingCuts m_reading;
     // A draft a page, so that its history outlives a visit to another.
     QHash<QString, PageDraft *> m_drafts;
     PageDraft *m_draft = nullptr;
-    QString m_reading;
-    std::vector<double> m_piecesCuts;
-    QStringList m_pieces;
     QString m_suggestion;
     int m_suggestionFor = -1;
     std::unique_ptr<LabelSuggester> m_labels;

@@ -296,7 +296,7 @@ private slots:
         // The reading: three pieces to the three hotspots, in order.
         QVERIFY(QMetaObject::invokeMethod(editor(), "importReading",
                                           Q_ARG(QUrl, QUrl::fromLocalFile(m_files.filePath(u"reading.wav"_s)))));
-        QTRY_COMPARE(editor()->property("cuts").value<QObject *>()->property("count").toInt(), 2);
+        QTRY_COMPARE(editor()->property("reading").value<QObject *>()->property("count").toInt(), 2);
         click(item(u"applyReading"_s));
         QStringList recordings;
         for (int i = 0; i < 3; ++i)
@@ -402,7 +402,7 @@ private slots:
             bool read = true;
             QMetaObject::invokeMethod(editor(), "importReading", Q_RETURN_ARG(bool, read), Q_ARG(QUrl, url));
             QVERIFY(!read);
-            QVERIFY(!editor()->property("hasReading").toBool());
+            QVERIFY(!editor()->property("reading").value<QObject *>()->property("hasReading").toBool());
             QCOMPARE(qobject_cast<QAbstractItemModel *>(hotspots())->rowCount(), stepsToUndo);
         }
         QVERIFY2(!message().isEmpty(), "a message");
