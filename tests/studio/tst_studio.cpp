@@ -272,6 +272,18 @@ private slots:
         QVERIFY(model->index(0, 0).data(Qt::UserRole + 5).toRectF().x()
                 > model->index(1, 0).data(Qt::UserRole + 5).toRectF().x());
 
+        // In the hotspot list, Ctrl with an arrow moves the chosen hotspot.
+        editor()->setProperty("selected", 2);
+        const QRectF before = model->index(2, 0).data(Qt::UserRole + 5).toRectF();
+        item(u"hotspotList"_s)->forceActiveFocus();
+        QTest::keyClick(m_window, Qt::Key_Right, Qt::ControlModifier);
+        QTest::keyClick(m_window, Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(model->index(2, 0).data(Qt::UserRole + 5).toRectF(), before.translated(2, 10));
+        QCOMPARE(editor()->property("selected").toInt(), 2);
+        QTest::keyClick(m_window, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(m_window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(model->index(2, 0).data(Qt::UserRole + 5).toRectF(), before);
+
         // Label the first and have it spoken.
         editor()->setProperty("selected", 0);
         QQuickItem *label = item(u"labelField"_s);
