@@ -14,6 +14,7 @@
 #include "labels/labelreader.h"
 #endif
 
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -110,15 +111,17 @@ void PageEditor::loadPage()
         PageDraft *&draft = m_drafts[pageId];
         if (!draft) {
             draft = new PageDraft(this);
+            // A hotspot with no outline of its own is its rectangle.
+            const auto outlines = [](const auto &h) {
+                return h.hitPaths && !h.hitPaths->isEmpty() ? *h.hitPaths
+                                                            : QList<HitPath>{rectanglePath(h.x, h.y, h.width, h.height)};
+            };
             QList<DraftHotspot> hotspots;
             for (const SoundHotspot &h : page->soundHotspots)
-                hotspots << DraftHotspot{h.id,
-                                         h.hitPaths.value_or(QList<HitPath>{rectanglePath(h.x, h.y, h.width, h.height)}),
-                                         h.label.value_or(QString()), h.audio, {}};
+                hotspots << DraftHotspot{h.id, outlines(h), h.label.value_or(QString()), h.audio, {},
+                                         QRectF(h.x, h.y, h.width, h.height)};
             for (const NavigationHotspot &h : page->navigationHotspots)
-                hotspots << DraftHotspot{{},
-                                         h.hitPaths.value_or(QList<HitPath>{rectanglePath(h.x, h.y, h.width, h.height)}),
-                                         {}, {}, h.targetPageId};
+                hotspots << DraftHotspot{{}, outlines(h), {}, {}, h.targetPageId, QRectF(h.x, h.y, h.width, h.height)};
             draft->load(hotspots);
         }
         m_draft = draft;
@@ -237,11 +240,25 @@ LessonPage PageEditor::previewPage() const
     LessonPage page = *saved;
     page.soundHotspots.clear();
     page.navigationHotspots.clear();
+    // A hotspot keeps the id it came with (what refers to it stays right);
+    // a new one takes the first number no other has.
+    QSet<QString> ids;
+    for (const DraftHotspot &hotspot : m_draft->hotspots())
+        ids.insert(hotspot.id);
+    int next = 1;
+    const auto newId = [&] {
+        while (ids.contains(QString::number(next)))
+            ++next;
+        ids.insert(QString::number(next));
+        return QString::number(next);
+    };
+    QSet<QString> given;
     for (const DraftHotspot &hotspot : m_draft->hotspots()) {
         const QRectF rect = hotspot.rect();
         if (hotspot.targetPageId.isEmpty()) {
             SoundHotspot sound;
-            sound.id = QString::number(page.soundHotspots.size() + 1);
+            sound.id = hotspot.id.isEmpty() || given.contains(hotspot.id) ? newId() : hotspot.id;
+            given.insert(sound.id);
             sound.x = rect.x();
             sound.y = rect.y();
             sound.width = rect.width();

@@ -9,6 +9,8 @@
 
 QRectF DraftHotspot::rect() const
 {
+    if (!area.isNull())
+        return area;
     QRectF bounds;
     for (const HitPath &outline : outlines)
         bounds = bounds.united(outlinePath(QRectF(), outline, 1.0).boundingRect());
@@ -89,6 +91,8 @@ bool PageDraft::moveBy(int index, QPointF by)
     QList<DraftHotspot> after = m_hotspots;
     for (HitPath &outline : after[index].outlines)
         outline = mappedPath(outline, [by](QPointF p) { return p + by; });
+    if (!after[index].area.isNull())
+        after[index].area.translate(by);
     return apply(QStringLiteral("move"), std::move(after));
 }
 
@@ -111,6 +115,7 @@ bool PageDraft::merge(QList<int> indices)
     DraftHotspot &kept = after[indices.first()];
     for (qsizetype i = 1; i < indices.size(); ++i)
         kept.outlines += m_hotspots[indices[i]].outlines;
+    kept.area = QRectF();
     for (qsizetype i = indices.size() - 1; i >= 1; --i)
         after.removeAt(indices[i]);
     return apply(QStringLiteral("merge"), std::move(after));
@@ -128,6 +133,7 @@ bool PageDraft::split(int index, const QList<QList<HitPath>> &pieces)
         DraftHotspot piece = i == 0 ? whole : DraftHotspot{};
         piece.id = i == 0 ? whole.id : QStringLiteral("%1-%2").arg(whole.id).arg(i + 1);
         piece.outlines = pieces[i];
+        piece.area = QRectF();
         after.insert(index + i, piece);
     }
     return apply(QStringLiteral("split"), std::move(after));

@@ -19,8 +19,12 @@ struct DraftHotspot
     QString label;           // confirmed by the teacher; empty when none yet
     QString audio;           // bundle path of its recording, for a sound hotspot
     QString targetPageId;    // for a navigation hotspot
+    // The catalog's rectangle as the page came with it, kept while the
+    // outlines are the ones it came with (moved along with them); null for
+    // a hotspot Studio made or reshaped.
+    QRectF area;
 
-    // The catalog's rectangle: the outlines' bounds.
+    // The catalog's rectangle: area, else the outlines' bounds.
     QRectF rect() const;
     bool operator==(const DraftHotspot &) const = default;
 };

@@ -106,6 +106,25 @@ private slots:
         QCOMPARE(changes.size(), 3);
     }
 
+    // A hotspot's rectangle as the page came with it stays while its
+    // outlines do, moves with them, and gives way to their bounds once
+    // they are merged or split.
+    void givenRectangleLastsWhileTheOutlinesDo()
+    {
+        PageDraft draft;
+        DraftHotspot given = hotspot(u"a"_s, 0);
+        given.area = QRectF(-4, 6, 28, 28);
+        draft.load({given, hotspot(u"b"_s, 100)});
+        QCOMPARE(draft.hotspots()[0].rect(), QRectF(-4, 6, 28, 28));
+        QVERIFY(draft.moveBy(0, {10, 0}));
+        QCOMPARE(draft.hotspots()[0].rect(), QRectF(6, 6, 28, 28));
+        QVERIFY(draft.split(0, {{square(10, 10, 8)}, {square(22, 10, 8)}}));
+        QCOMPARE(draft.hotspots()[0].rect(), QRectF(10, 10, 8, 8));
+        draft.undoStack()->undo();
+        QVERIFY(draft.merge({0, 1}));
+        QCOMPARE(draft.hotspots()[0].rect(), QRectF(10, 10, 110, 20));
+    }
+
     // A reading's pieces go to the sounds in order, passing over links.
     void readingPassesOverLinks()
     {

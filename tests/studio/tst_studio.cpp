@@ -372,6 +372,16 @@ private slots:
         QCOMPARE(editor()->property("pageSize").toSizeF(), QSizeF(demo.width, demo.height));
         editor()->setProperty("grain", 0);
         QTRY_VERIFY_WITH_TIMEOUT(!editor()->property("tracing").toBool() && proposals()->property("count").toInt() > 0, 20000);
+        // The page as it came, hotspots and their ids kept.
+        const LessonPage shown = editor()->property("previewPage").value<LessonPage>();
+        QCOMPARE(shown.soundHotspots.size(), demo.soundHotspots.size());
+        for (int i = 0; i < demo.soundHotspots.size(); ++i) {
+            QCOMPARE(shown.soundHotspots[i].id, demo.soundHotspots[i].id);
+            QCOMPARE(QRectF(shown.soundHotspots[i].x, shown.soundHotspots[i].y, shown.soundHotspots[i].width,
+                            shown.soundHotspots[i].height),
+                     QRectF(demo.soundHotspots[i].x, demo.soundHotspots[i].y, demo.soundHotspots[i].width,
+                            demo.soundHotspots[i].height));
+        }
         auto *found = qobject_cast<QAbstractItemModel *>(proposals());
         for (const SoundHotspot &hotspot : demo.soundHotspots) {
             const QRectF area(hotspot.x, hotspot.y, hotspot.width, hotspot.height);
