@@ -253,6 +253,14 @@ LessonPage PageEditor::previewPage() const
         return QString::number(next);
     };
     QSet<QString> given;
+    // A hotspot that came as a bare rectangle, and still is one, stays bare.
+    const auto outlinesOf = [](const DraftHotspot &hotspot) -> std::optional<QList<HitPath>> {
+        const QRectF area = hotspot.area;
+        if (!area.isNull() && hotspot.outlines.size() == 1
+            && hotspot.outlines.first() == rectanglePath(area.x(), area.y(), area.width(), area.height()))
+            return std::nullopt;
+        return hotspot.outlines;
+    };
     for (const DraftHotspot &hotspot : m_draft->hotspots()) {
         const QRectF rect = hotspot.rect();
         if (hotspot.targetPageId.isEmpty()) {
@@ -266,7 +274,7 @@ LessonPage PageEditor::previewPage() const
             sound.audio = hotspot.audio;
             if (!hotspot.label.isEmpty())
                 sound.label = hotspot.label;
-            sound.hitPaths = hotspot.outlines;
+            sound.hitPaths = outlinesOf(hotspot);
             page.soundHotspots << sound;
         } else {
             NavigationHotspot link;
@@ -275,7 +283,7 @@ LessonPage PageEditor::previewPage() const
             link.width = rect.width();
             link.height = rect.height();
             link.targetPageId = hotspot.targetPageId;
-            link.hitPaths = hotspot.outlines;
+            link.hitPaths = outlinesOf(hotspot);
             page.navigationHotspots << link;
         }
     }

@@ -382,6 +382,9 @@ private slots:
                      QRectF(demo.soundHotspots[i].x, demo.soundHotspots[i].y, demo.soundHotspots[i].width,
                             demo.soundHotspots[i].height));
         }
+        QCOMPARE(shown.navigationHotspots.size(), demo.navigationHotspots.size());
+        for (int i = 0; i < demo.navigationHotspots.size(); ++i)
+            QCOMPARE(shown.navigationHotspots[i].hitPaths, demo.navigationHotspots[i].hitPaths);
         auto *found = qobject_cast<QAbstractItemModel *>(proposals());
         for (const SoundHotspot &hotspot : demo.soundHotspots) {
             const QRectF area(hotspot.x, hotspot.y, hotspot.width, hotspot.height);
