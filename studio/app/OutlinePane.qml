@@ -148,7 +148,7 @@ Pane {
                 id: pdfPages
                 objectName: "pdfPages"
                 width: 150
-                placeholderText: pane.t("pdfPages")
+                placeholderText: pane.t("pdfPagesShort")
                 Accessible.name: pane.t("pdfPages")
                 ToolTip.visible: hovered || activeFocus
                 ToolTip.text: pane.t("pdfPages")

@@ -36,6 +36,7 @@ inline constexpr InlineText table[] = {
     {u"importing", u"جارٍ تحضير الصفحات…", u"Preparing the pages…", u"Préparation des pages…"},
     {u"lessonGone", u"حُذف الدرس أثناء تحضير صفحاته.", u"the lesson was removed while its pages were prepared",
      u"la leçon a été supprimée pendant la préparation de ses pages"},
+    {u"pdfPagesShort", u"صفحات PDF", u"PDF pages", u"Pages du PDF"},
     {u"pdfPages", u"صفحات PDF (مثل 4-9، فارغ للكل)", u"PDF pages (such as 4-9; empty for all)",
      u"Pages du PDF (par exemple 4-9 ; vide pour toutes)"},
     {u"badPageRange", u"«%1» ليس مدى صفحات (مثل 4-9)", u"“%1” is not a range of pages (such as 4-9)",
