@@ -131,7 +131,6 @@ FocusScope {
                     required property bool taken
                     anchors.fill: parent
                     visible: !taken
-                    containsMode: Shape.FillContains
                     ShapePath {
                         fillColor: index === canvas.current && area.activeFocus ? "#553f51b5" : "#223f51b5"
                         strokeColor: "#3f51b5"
@@ -139,10 +138,6 @@ FocusScope {
                         strokeStyle: ShapePath.DashLine
                         fillRule: ShapePath.WindingFill
                         PathSvg { path: proposalShape.path }
-                    }
-                    TapHandler {
-                        enabled: !canvas.drawing
-                        onTapped: { canvas.current = index; canvas.editor.takeProposal(index) }
                     }
                 }
             }
@@ -155,7 +150,11 @@ FocusScope {
                     required property rect rect
                     required property string target
                     anchors.fill: parent
-                    containsMode: Shape.FillContains
+                    // Follows the pointer while it is dragged.
+                    transform: Translate {
+                        x: hotspotShape.index === pointer.dragging ? pointer.dragBy.x : 0
+                        y: hotspotShape.index === pointer.dragging ? pointer.dragBy.y : 0
+                    }
                     ShapePath {
                         fillColor: index === canvas.selected ? "#88e65100" : (target !== "" ? "#5500897b" : "#55e65100")
                         strokeColor: index === canvas.selected ? "#bf360c" : "transparent"
@@ -177,10 +176,6 @@ FocusScope {
                             font.pixelSize: 12 / area.scale
                         }
                     }
-                    TapHandler {
-                        enabled: !canvas.drawing
-                        onTapped: canvas.editor.selected = index
-                    }
                 }
             }
             // The free outline being drawn.
@@ -194,11 +189,56 @@ FocusScope {
                     PathPolyline { path: canvas.points }
                 }
             }
-            TapHandler {
-                enabled: canvas.drawing
-                onTapped: eventPoint => {
-                    const at = eventPoint.position
-                    canvas.points = canvas.points.concat([Qt.point(at.x, at.y)])
+            // One pointer area over the page, in its units: a click takes the
+            // proposal or chooses the hotspot under it (the editor says which
+            // outline holds the point), a hotspot dragged moves by as much
+            // when let go (one step to undo), and while drawing each click
+            // adds a corner.
+            MouseArea {
+                id: pointer
+                anchors.fill: parent
+                property int dragging: -1
+                property point pressedAt
+                property point dragBy: Qt.point(0, 0)
+                onPressed: mouse => {
+                    pressedAt = Qt.point(mouse.x, mouse.y)
+                    dragBy = Qt.point(0, 0)
+                    dragging = canvas.drawing ? -1 : canvas.editor.hotspotAt(mouse.x, mouse.y)
+                }
+                onPositionChanged: mouse => {
+                    if (dragging < 0)
+                        return
+                    const dx = mouse.x - pressedAt.x
+                    const dy = mouse.y - pressedAt.y
+                    // Past a few screen pixels: a drag, not a shaky click.
+                    if (dragBy.x !== 0 || dragBy.y !== 0 || Math.hypot(dx, dy) * area.scale > 4)
+                        dragBy = Qt.point(dx, dy)
+                }
+                onReleased: mouse => {
+                    // Read as numbers: a point property read into a variable
+                    // follows the property, which is reset next.
+                    const index = dragging
+                    const dx = dragBy.x
+                    const dy = dragBy.y
+                    dragging = -1
+                    dragBy = Qt.point(0, 0)
+                    if (canvas.drawing) {
+                        canvas.points = canvas.points.concat([Qt.point(mouse.x, mouse.y)])
+                    } else if (index >= 0) {
+                        canvas.editor.selected = index
+                        if (dx !== 0 || dy !== 0)
+                            canvas.editor.nudge(index, dx, dy)
+                    } else {
+                        const proposal = canvas.editor.proposalAt(mouse.x, mouse.y)
+                        if (proposal >= 0) {
+                            canvas.current = proposal
+                            canvas.take()
+                        }
+                    }
+                }
+                onCanceled: {
+                    dragging = -1
+                    dragBy = Qt.point(0, 0)
                 }
             }
         }

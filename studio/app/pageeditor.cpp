@@ -3,6 +3,7 @@
 #include "studiotexts.h"
 #include "catalog/assetbundle.h"
 #include "hotspot_path/hitpathbuilder.h"
+#include "hotspot_path/hotspotpath.h"
 #include "media/audioplayer.h"
 #include "pagegen/pagegenerror.h"
 #include "pagegen/recordings.h"
@@ -414,6 +415,37 @@ bool PageEditor::reorder(int index, int by)
 bool PageEditor::nudge(int index, double dx, double dy)
 {
     return m_draft && m_draft->moveBy(index, {dx, dy});
+}
+
+namespace {
+
+bool holds(const QList<HitPath> &outlines, QPointF point)
+{
+    return std::any_of(outlines.begin(), outlines.end(), [point](const HitPath &outline) {
+        return outlinePath(QRectF(), outline, 1.0).contains(point);
+    });
+}
+
+} // namespace
+
+int PageEditor::hotspotAt(double x, double y) const
+{
+    const QList<DraftHotspot> &all = m_draft ? m_draft->hotspots() : QList<DraftHotspot>();
+    for (int i = int(all.size()) - 1; i >= 0; --i) {
+        if (holds(all[i].outlines, {x, y}))
+            return i;
+    }
+    return -1;
+}
+
+int PageEditor::proposalAt(double x, double y) const
+{
+    const QList<ProposalListModel::Row> &all = m_proposals.rows();
+    for (int i = int(all.size()) - 1; i >= 0; --i) {
+        if (!all[i].taken && holds({all[i].outline}, {x, y}))
+            return i;
+    }
+    return -1;
 }
 
 bool PageEditor::mergeWithNext(int index)

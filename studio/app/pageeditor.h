@@ -90,6 +90,10 @@ public:
     Q_INVOKABLE bool remove(int index);
     Q_INVOKABLE bool reorder(int index, int by);
     Q_INVOKABLE bool nudge(int index, double dx, double dy);
+    // What lies under a point of the page (page units), the topmost first:
+    // a hotspot whose outline holds it, or a proposal not yet taken; -1.
+    Q_INVOKABLE int hotspotAt(double x, double y) const;
+    Q_INVOKABLE int proposalAt(double x, double y) const;
     Q_INVOKABLE bool mergeWithNext(int index);
     // Into its outlines, or, for one outline, into the letters inside it.
     Q_INVOKABLE bool split(int index);

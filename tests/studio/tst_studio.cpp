@@ -272,6 +272,23 @@ private slots:
         QVERIFY(model->index(0, 0).data(Qt::UserRole + 5).toRectF().x()
                 > model->index(1, 0).data(Qt::UserRole + 5).toRectF().x());
 
+        // Dragged with the mouse, a hotspot moves by as much on the page.
+        {
+            const QRectF before = model->index(2, 0).data(Qt::UserRole + 5).toRectF();
+            const QPoint grab = pageItem->mapToScene(QPointF(ink) + QPointF(0.5, 0.5)).toPoint();
+            QTest::mousePress(m_window, Qt::LeftButton, {}, grab, 1000); // not a double click
+            for (int step = 1; step <= 6; ++step)
+                QTest::mouseMove(m_window, grab + QPoint(step * 5, step * 2), 20);
+            QTest::mouseRelease(m_window, Qt::LeftButton, {}, grab + QPoint(30, 12), 20);
+            const double scale = pageItem->scale();
+            const QRectF moved = model->index(2, 0).data(Qt::UserRole + 5).toRectF();
+            QVERIFY2(qAbs(moved.x() - before.x() - 30 / scale) < 1 && qAbs(moved.y() - before.y() - 12 / scale) < 1,
+                     qPrintable(u"moved by %1, %2"_s.arg(moved.x() - before.x()).arg(moved.y() - before.y())));
+            QCOMPARE(editor()->property("selected").toInt(), 2);
+            QTest::keyClick(m_window, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(model->index(2, 0).data(Qt::UserRole + 5).toRectF(), before);
+        }
+
         // In the hotspot list, Ctrl with an arrow moves the chosen hotspot.
         editor()->setProperty("selected", 2);
         const QRectF before = model->index(2, 0).data(Qt::UserRole + 5).toRectF();
@@ -460,6 +477,28 @@ private slots:
         if (added == 0)
             QVERIFY2(message().startsWith(u"Could not import"_s), qPrintable(message()));
         QCOMPARE(message().contains(u"Empty pages left out: 2"_s), namesPageTwo);
+    }
+
+    // Where the ink is not the target, the teacher draws the outline: each
+    // click a corner, then finish; it is one hotspot, one step to undo.
+    void drawFreeOutline()
+    {
+        start(u"en"_s);
+        QVERIFY(importedPage() > 0);
+        QQuickItem *pageItem = item(u"pageArea"_s)->childItems().first();
+        click(item(u"draw"_s));
+        const QList<QPointF> corners{{20, 20}, {120, 25}, {110, 90}, {25, 80}};
+        for (const QPointF corner : corners) {
+            QTest::mouseClick(m_window, Qt::LeftButton, {}, pageItem->mapToScene(corner).toPoint(), 400);
+        }
+        click(item(u"draw"_s)); // now "Finish the outline"
+        auto *model = qobject_cast<QAbstractItemModel *>(hotspots());
+        QCOMPARE(model->rowCount(), 1);
+        const QRectF drawn = model->index(0, 0).data(Qt::UserRole + 5).toRectF();
+        QVERIFY2(drawn.adjusted(-2, -2, 2, 2).contains(QRectF(20, 20, 100, 70)), qPrintable(u"%1 %2 %3 %4"_s.arg(drawn.x()).arg(drawn.y()).arg(drawn.width()).arg(drawn.height())));
+        QCOMPARE(editor()->property("selected").toInt(), 0);
+        QTest::keyClick(m_window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(model->rowCount(), 0);
     }
 
     // A page without a recording for every sound is not saved: the
