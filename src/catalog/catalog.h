@@ -75,6 +75,14 @@ public:
 
     Catalog() = default;
     explicit Catalog(QList<CourseSection> sections) : m_sections(std::move(sections)) {}
+    Catalog(const Catalog &) = default;
+    Catalog(Catalog &&) = default;
+    Catalog &operator=(const Catalog &) = default;
+    Catalog &operator=(Catalog &&) = default;
+    // Hidden from the dynamic symbol table: Poppler (Studio's PDF import)
+    // has a class of this name, and where a program exported this
+    // destructor, Poppler's own code would call it on its catalog.
+    Q_DECL_HIDDEN ~Catalog() = default;
 
     const QList<CourseSection> &sections() const { return m_sections; }
     LessonRange lessons() const { return LessonRange(m_sections); }

@@ -5,6 +5,8 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+
+#include <thread>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -71,6 +73,29 @@ private slots:
         QCOMPARE(bars(second.pages[0]), 2);
         QVERIFY(qAbs(second.pages[0].width() - 413) <= 1);
         QVERIFY(importPdf(book, 50, 3, 1).problem.contains(u"pages 1 to 3"_s));
+    }
+
+    // Studio imports on a worker thread, one import at a time.
+    void pdfOnAWorker()
+    {
+        const QString book = m_dir.filePath(u"pictured.pdf"_s);
+        {
+            QPdfWriter writer(book);
+            writer.setResolution(100);
+            QPainter painter(&writer);
+            QImage picture(1000, 620, QImage::Format_RGB32);
+            picture.fill(QColor(90, 90, 90));
+            painter.drawImage(QRect(0, 0, 700, 434), picture);
+            writer.newPage();
+            painter.fillRect(QRect(100, 100, 300, 30), Qt::black);
+            painter.fillRect(QRect(100, 160, 300, 30), Qt::black);
+        }
+        ImportedPages pages;
+        std::thread worker([&] { pages = importPdf(book, 50); });
+        worker.join();
+        QVERIFY2(pages.problem.isEmpty(), qPrintable(pages.problem));
+        QCOMPARE(pages.pages.size(), 2);
+        QCOMPARE(bars(pages.pages[1]), 2);
     }
 
     void imagesComeUpright()
