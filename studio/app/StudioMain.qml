@@ -137,6 +137,7 @@ ApplicationWindow {
             ToolButton {
                 objectName: "open-bundle"
                 text: window.t("openBundle")
+                enabled: !document.importing
                 Accessible.name: text
                 onClicked: window.openBundle()
             }

@@ -62,6 +62,11 @@ void StudioDocument::setMessage(const QString &message)
 
 bool StudioDocument::open(const QUrl &folder)
 {
+    // The pages being prepared belong to this bundle.
+    if (m_importing) {
+        setMessage(text(u"couldNotOpen").arg(text(u"importing")));
+        return false;
+    }
     QString problem;
     auto workspace = BundleWorkspace::open(folder.isLocalFile() ? folder.toLocalFile() : folder.toString(), &problem);
     if (!workspace) {

@@ -501,6 +501,27 @@ private slots:
         QCOMPARE(model->rowCount(), 0);
     }
 
+    // While pages are being prepared for this bundle, another does not
+    // open: they would join the wrong one.
+    void noOtherBundleWhileImporting()
+    {
+        start(u"en"_s);
+        QSignalSpy imported(document(), SIGNAL(pagesImported(int)));
+        bool started = false;
+        QMetaObject::invokeMethod(document(), "importPages", Q_RETURN_ARG(bool, started), Q_ARG(int, 1),
+                                  Q_ARG(QUrl, QUrl::fromLocalFile(m_files.filePath(u"book.pdf"_s))), Q_ARG(int, 150),
+                                  Q_ARG(QString, QString()));
+        QVERIFY(started);
+        QVERIFY(document()->property("importing").toBool());
+        QTemporaryDir other;
+        bool opened = true;
+        QMetaObject::invokeMethod(document(), "open", Q_RETURN_ARG(bool, opened), Q_ARG(QUrl, QUrl::fromLocalFile(other.path())));
+        QVERIFY(!opened);
+        QCOMPARE(document()->property("root").toString(), QFileInfo(m_bundle.path()).absoluteFilePath());
+        QVERIFY(imported.wait(30000));
+        QVERIFY(imported.first().first().toInt() > 0);
+    }
+
     // A page without a recording for every sound is not saved: the
     // teacher is told which hotspot lacks one.
     void hotspotWithoutRecordingIsNamed()
