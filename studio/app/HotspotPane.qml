@@ -28,7 +28,7 @@ Pane {
     FileDialog {
         id: recordingDialog
         title: pane.t("chooseRecording")
-        nameFilters: ["Audio (*.ogg *.opus *.mp3 *.wav *.m4a *.flac)"]
+        nameFilters: [pane.t("audioFiles") + " (*.ogg *.opus *.mp3 *.wav *.m4a *.flac)"]
         onAccepted: pane.editor.chooseRecording(pane.selected, selectedFile)
     }
 

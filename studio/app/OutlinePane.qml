@@ -29,7 +29,7 @@ Pane {
     FileDialog {
         id: importDialog
         title: pane.t("importPages")
-        nameFilters: ["Images & PDF (*.png *.jpg *.jpeg *.pdf)"]
+        nameFilters: [pane.t("pageFiles") + " (*.png *.jpg *.jpeg *.pdf)"]
         onAccepted: pane.document.importPages(pane.currentRow, selectedFile, dpiBox.currentValue, pdfPages.text)
     }
 

@@ -17,7 +17,7 @@ ColumnLayout {
     FileDialog {
         id: readingDialog
         title: pane.t("importReading")
-        nameFilters: ["Audio (*.ogg *.opus *.mp3 *.wav *.m4a *.flac)"]
+        nameFilters: [pane.t("audioFiles") + " (*.ogg *.opus *.mp3 *.wav *.m4a *.flac)"]
         onAccepted: pane.editor.importReading(selectedFile)
     }
 

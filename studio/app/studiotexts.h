@@ -33,6 +33,8 @@ inline constexpr InlineText table[] = {
     {u"addLesson", u"إضافة درس", u"Add lesson", u"Ajouter une leçon"},
     {u"importPages", u"استيراد صفحات…", u"Import pages…", u"Importer des pages…"},
     {u"pdfResolution", u"دقة ملفات PDF (نقطة في البوصة)", u"PDF resolution (dpi)", u"Résolution des PDF (ppp)"},
+    {u"audioFiles", u"تسجيلات", u"Recordings", u"Enregistrements"},
+    {u"pageFiles", u"صور وملفات PDF", u"Images and PDF files", u"Images et fichiers PDF"},
     {u"importing", u"جارٍ تحضير الصفحات…", u"Preparing the pages…", u"Préparation des pages…"},
     {u"lessonGone", u"حُذف الدرس أثناء تحضير صفحاته.", u"the lesson was removed while its pages were prepared",
      u"la leçon a été supprimée pendant la préparation de ses pages"},
