@@ -14,9 +14,6 @@ Pane {
     required property string language
     readonly property int selected: editor.selected
     readonly property bool hasSelection: selected >= 0
-    // The selected hotspot's fields, empty strings when none is selected.
-    readonly property var current: ({ label: editor.current.label || "", audio: editor.current.audio || "",
-                                      target: editor.current.target || "" })
 
     function t(key) { return StudioTexts.text(language, key) }
     function select(index) { editor.selected = index }
@@ -194,7 +191,7 @@ Pane {
                     Layout.fillWidth: true
                     placeholderText: pane.t("label")
                     Accessible.name: pane.t("label")
-                    text: pane.current.label
+                    text: pane.editor.selectedLabel
                     horizontalAlignment: TextInput.AlignRight
                     // What was typed and for which hotspot, kept from the first
                     // key: given on Enter, on leaving the field, before the
@@ -249,19 +246,19 @@ Pane {
                     objectName: "action"
                     Layout.fillWidth: true
                     Accessible.name: pane.t("action")
-                    model: [{ id: "", title: pane.t("playsRecording") }].concat(
-                        pane.editor.otherPages.map(p => ({ id: p.id, title: pane.t("goesTo").arg(p.title) })))
+                    model: pane.editor.targets
                     textRole: "title"
                     valueRole: "id"
-                    currentIndex: pane.hasSelection ? Math.max(0, indexOfValue(pane.current.target)) : 0
+                    // Read again when the lesson's pages change the rows.
+                    currentIndex: (pane.editor.targets.count, pane.hasSelection ? Math.max(0, indexOfValue(pane.editor.selectedTarget)) : 0)
                     onActivated: pane.editor.setTarget(pane.selected, currentValue)
                 }
 
                 ColumnLayout {
                     Layout.fillWidth: true
-                    visible: pane.current.target === ""
+                    visible: pane.editor.selectedTarget === ""
                     Label {
-                        text: pane.t("recording") + ": " + (pane.current.audio !== "" ? pane.current.audio : pane.t("noRecording"))
+                        text: pane.t("recording") + ": " + (pane.editor.selectedAudio !== "" ? pane.editor.selectedAudio : pane.t("noRecording"))
                         Layout.fillWidth: true
                         elide: Text.ElideMiddle
                     }
@@ -286,7 +283,7 @@ Pane {
                         Button {
                             objectName: "listen"
                             text: pane.t("listen")
-                            enabled: pane.current.audio !== ""
+                            enabled: pane.editor.selectedAudio !== ""
                             Accessible.name: text
                             onClicked: pane.editor.play(pane.selected)
                         }

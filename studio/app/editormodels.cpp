@@ -95,3 +95,40 @@ QHash<int, QByteArray> ProposalListModel::roleNames() const
 {
     return {{PathRole, "path"}, {RectRole, "rect"}, {TakenRole, "taken"}};
 }
+
+void TargetListModel::reset(QList<Row> rows)
+{
+    if (rows == m_rows)
+        return;
+    const qsizetype before = m_rows.size();
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+    if (before != m_rows.size())
+        emit countChanged();
+}
+
+int TargetListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant TargetListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const Row &row = m_rows[index.row()];
+    switch (role) {
+    case IdRole:
+        return row.id;
+    case TitleRole:
+    case Qt::DisplayRole:
+        return row.title;
+    }
+    return {};
+}
+
+QHash<int, QByteArray> TargetListModel::roleNames() const
+{
+    return {{IdRole, "id"}, {TitleRole, "title"}};
+}

@@ -61,3 +61,31 @@ signals:
 private:
     QList<Row> m_rows;
 };
+
+// What a hotspot can do when tapped, a row each: play its recording (id
+// empty), or go to one of the lesson's other pages.
+class TargetListModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Belongs to the page editor")
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+public:
+    enum Role { IdRole = Qt::UserRole + 1, TitleRole };
+    struct Row
+    {
+        QString id;
+        QString title;
+        bool operator==(const Row &) const = default;
+    };
+    using QAbstractListModel::QAbstractListModel;
+    void reset(QList<Row> rows);
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+signals:
+    void countChanged();
+
+private:
+    QList<Row> m_rows;
+};

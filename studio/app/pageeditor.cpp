@@ -73,11 +73,14 @@ void PageEditor::setDocument(StudioDocument *document)
         });
         connect(m_document, &StudioDocument::pagesChanged, this, [this] {
             // The rows moved under us: find the page again by its id.
-            if (const LessonPage *page = m_document->pageAt(m_row); !page || page->id != m_pageId)
+            if (const LessonPage *page = m_document->pageAt(m_row); !page || page->id != m_pageId) {
                 loadPage();
-            else
+            } else {
+                refreshTargets();
                 emit pageChanged();
+            }
         });
+        connect(m_document, &StudioDocument::languageChanged, this, &PageEditor::refreshTargets);
     }
     emit documentChanged();
     loadPage();
@@ -130,6 +133,7 @@ void PageEditor::loadPage()
         connect(m_draft->undoStack(), &QUndoStack::indexChanged, this, &PageEditor::historyChanged);
     }
     m_hotspots.reset(m_draft ? m_draft->hotspots() : QList<DraftHotspot>());
+    refreshTargets();
     m_selected = -1;
     emit selectedChanged();
     emit pageChanged();
@@ -213,14 +217,6 @@ void PageEditor::setSelected(int index)
     emit selectedChanged();
 }
 
-QVariantMap PageEditor::current() const
-{
-    if (!valid(m_selected))
-        return {};
-    const DraftHotspot &hotspot = m_draft->hotspots()[m_selected];
-    return {{u"label"_s, hotspot.label}, {u"audio"_s, hotspot.audio}, {u"target"_s, hotspot.targetPageId}};
-}
-
 void PageEditor::draftChanged()
 {
     m_hotspots.reset(m_draft->hotspots());
@@ -291,20 +287,22 @@ LessonPage PageEditor::previewPage() const
     return page;
 }
 
-QVariantList PageEditor::otherPages() const
+void PageEditor::refreshTargets()
 {
-    QVariantList out;
-    if (!m_document)
-        return out;
-    const QList<LessonPage> pages = m_document->lessonPagesAt(m_row);
-    for (int i = 0; i < pages.size(); ++i) {
-        if (pages[i].id == m_pageId)
-            continue;
-        const QString title = pages[i].title.inLanguage(m_document->language());
-        out << QVariantMap{{u"id"_s, pages[i].id},
-                           {u"title"_s, title.isEmpty() ? m_document->text(u"pageNumber").arg(i + 1) : title}};
+    QList<TargetListModel::Row> rows;
+    if (m_document && m_draft) {
+        rows << TargetListModel::Row{{}, m_document->text(u"playsRecording")};
+        const QList<LessonPage> pages = m_document->lessonPagesAt(m_row);
+        for (int i = 0; i < pages.size(); ++i) {
+            if (pages[i].id == m_pageId)
+                continue;
+            QString title = pages[i].title.inLanguage(m_document->language());
+            if (title.isEmpty())
+                title = m_document->text(u"pageNumber").arg(i + 1);
+            rows << TargetListModel::Row{pages[i].id, m_document->text(u"goesTo").arg(title)};
+        }
     }
-    return out;
+    m_targets.reset(rows);
 }
 
 bool PageEditor::canUndo() const

@@ -33,10 +33,12 @@ class PageEditor : public QObject
     Q_PROPERTY(QSizeF pageSize READ pageSize NOTIFY pageChanged)
     Q_PROPERTY(int grain READ grain WRITE setGrain NOTIFY grainChanged) // 0 letters, 1 words, 2 lines
     Q_PROPERTY(bool tracing READ isTracing NOTIFY tracingChanged)
-    // The hotspot chosen for editing (-1: none), and its fields: "label",
-    // "audio" and "target".
+    // The hotspot chosen for editing (-1: none), and its fields (empty
+    // when none is chosen).
     Q_PROPERTY(int selected READ selected WRITE setSelected NOTIFY selectedChanged)
-    Q_PROPERTY(QVariantMap current READ current NOTIFY selectedChanged)
+    Q_PROPERTY(QString selectedLabel READ selectedLabel NOTIFY selectedChanged)
+    Q_PROPERTY(QString selectedAudio READ selectedAudio NOTIFY selectedChanged)
+    Q_PROPERTY(QString selectedTarget READ selectedTarget NOTIFY selectedChanged)
     Q_PROPERTY(ProposalListModel *proposals READ proposals CONSTANT)
     Q_PROPERTY(HotspotListModel *hotspots READ hotspots CONSTANT)
     // The page read aloud, and its cuts.
@@ -47,8 +49,9 @@ class PageEditor : public QObject
     Q_PROPERTY(bool canSuggest READ canSuggest CONSTANT)
     Q_PROPERTY(QString suggestion READ suggestion NOTIFY suggestionChanged)
     Q_PROPERTY(int suggestionFor READ suggestionFor NOTIFY suggestionChanged)
-    // The lesson's pages other than this one: rows of "id" and "title".
-    Q_PROPERTY(QVariantList otherPages READ otherPages NOTIFY pageChanged)
+    // What the chosen hotspot may do when tapped: its recording, or one of
+    // the lesson's other pages.
+    Q_PROPERTY(TargetListModel *targets READ targets CONSTANT)
     // The page as it now stands, for the viewer's preview.
     Q_PROPERTY(LessonPage previewPage READ previewPage NOTIFY hotspotsChanged)
 public:
@@ -69,7 +72,12 @@ public:
     bool isTracing() const { return m_tracing; }
     int selected() const { return m_selected; }
     void setSelected(int index);
-    QVariantMap current() const;
+    QString selectedLabel() const { return valid(m_selected) ? m_draft->hotspots()[m_selected].label : QString(); }
+    QString selectedAudio() const { return valid(m_selected) ? m_draft->hotspots()[m_selected].audio : QString(); }
+    QString selectedTarget() const
+    {
+        return valid(m_selected) ? m_draft->hotspots()[m_selected].targetPageId : QString();
+    }
     ProposalListModel *proposals() { return &m_proposals; }
     HotspotListModel *hotspots() { return &m_hotspots; }
     ReadingCuts *reading() { return &m_reading; }
@@ -79,7 +87,7 @@ public:
     bool canSuggest() const;
     QString suggestion() const { return m_suggestion; }
     int suggestionFor() const { return m_suggestionFor; }
-    QVariantList otherPages() const;
+    TargetListModel *targets() { return &m_targets; }
     LessonPage previewPage() const;
     PageDraft *draft() const { return m_draft; }
 
@@ -129,6 +137,7 @@ private:
     void loadPage();
     void trace();
     void showProposals();
+    void refreshTargets();
     void draftChanged();
     void fail(QStringView key, const QString &detail = {});
     bool valid(int index) const;
@@ -150,6 +159,7 @@ private:
     QHash<int, QList<ProposalListModel::Row>> m_traced;
     ProposalListModel m_proposals;
     HotspotListModel m_hotspots;
+    TargetListModel m_targets;
     ReadingCuts m_reading;
     // A draft a page, so that its history outlives a visit to another.
     QHash<QString, PageDraft *> m_drafts;

@@ -133,7 +133,9 @@ class TestStudio : public QObject
         QMetaObject::invokeMethod(document(), "importPages", Q_RETURN_ARG(bool, started), Q_ARG(int, row),
                                   Q_ARG(QUrl, QUrl::fromLocalFile(m_files.filePath(file))), Q_ARG(int, dpi),
                                   Q_ARG(QString, pages));
-        if (!started || !imported.wait(30000))
+        // The import ends when the document says it is no longer importing.
+        if (!started || !QTest::qWaitFor([&] { return !document()->property("importing").toBool(); }, 30000)
+            || imported.size() != 1)
             return -1;
         return imported.first().first().toInt();
     }
@@ -276,10 +278,10 @@ private slots:
         {
             const QRectF before = model->index(2, 0).data(Qt::UserRole + 5).toRectF();
             const QPoint grab = pageItem->mapToScene(QPointF(ink) + QPointF(0.5, 0.5)).toPoint();
-            QTest::mousePress(m_window, Qt::LeftButton, {}, grab, 1000); // not a double click
+            QTest::mousePress(m_window, Qt::LeftButton, {}, grab);
             for (int step = 1; step <= 6; ++step)
-                QTest::mouseMove(m_window, grab + QPoint(step * 5, step * 2), 20);
-            QTest::mouseRelease(m_window, Qt::LeftButton, {}, grab + QPoint(30, 12), 20);
+                QTest::mouseMove(m_window, grab + QPoint(step * 5, step * 2));
+            QTest::mouseRelease(m_window, Qt::LeftButton, {}, grab + QPoint(30, 12));
             const double scale = pageItem->scale();
             const QRectF moved = model->index(2, 0).data(Qt::UserRole + 5).toRectF();
             QVERIFY2(qAbs(moved.x() - before.x() - 30 / scale) < 1 && qAbs(moved.y() - before.y() - 12 / scale) < 1,
@@ -399,6 +401,14 @@ private slots:
                      QRectF(demo.soundHotspots[i].x, demo.soundHotspots[i].y, demo.soundHotspots[i].width,
                             demo.soundHotspots[i].height));
         }
+        // The link's "when tapped" names the page it goes to.
+        auto *targets = qobject_cast<QAbstractItemModel *>(editor()->property("targets").value<QObject *>());
+        QCOMPARE(targets->rowCount(), 2); // its recording, or the lesson's other page
+        QCOMPARE(targets->index(0, 0).data(Qt::UserRole + 1).toString(), QString());
+        QCOMPARE(targets->index(1, 0).data(Qt::UserRole + 1).toString(), demo.navigationHotspots[0].targetPageId);
+        editor()->setProperty("selected", int(demo.soundHotspots.size()));
+        QCOMPARE(editor()->property("selectedTarget").toString(), demo.navigationHotspots[0].targetPageId);
+        QTRY_COMPARE(item(u"action"_s)->property("currentIndex").toInt(), 1);
         QCOMPARE(shown.navigationHotspots.size(), demo.navigationHotspots.size());
         for (int i = 0; i < demo.navigationHotspots.size(); ++i)
             QCOMPARE(shown.navigationHotspots[i].hitPaths, demo.navigationHotspots[i].hitPaths);
@@ -489,7 +499,7 @@ private slots:
         click(item(u"draw"_s));
         const QList<QPointF> corners{{20, 20}, {120, 25}, {110, 90}, {25, 80}};
         for (const QPointF corner : corners) {
-            QTest::mouseClick(m_window, Qt::LeftButton, {}, pageItem->mapToScene(corner).toPoint(), 400);
+            QTest::mouseClick(m_window, Qt::LeftButton, {}, pageItem->mapToScene(corner).toPoint());
         }
         click(item(u"draw"_s)); // now "Finish the outline"
         auto *model = qobject_cast<QAbstractItemModel *>(hotspots());
@@ -518,7 +528,8 @@ private slots:
         QMetaObject::invokeMethod(document(), "open", Q_RETURN_ARG(bool, opened), Q_ARG(QUrl, QUrl::fromLocalFile(other.path())));
         QVERIFY(!opened);
         QCOMPARE(document()->property("root").toString(), QFileInfo(m_bundle.path()).absoluteFilePath());
-        QVERIFY(imported.wait(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(!document()->property("importing").toBool(), 30000);
+        QCOMPARE(imported.size(), 1);
         QVERIFY(imported.first().first().toInt() > 0);
     }
 
@@ -615,7 +626,8 @@ private slots:
         // Each tab of a narrow window in turn; a wide one shows all at once.
         for (int tab = 0; tab < (width > 1000 ? 1 : 3); ++tab) {
             tabs->setProperty("currentIndex", tab);
-            QTest::qWait(50);
+            const QString shown = QStringList{u"outline"_s, u"canvas"_s, u"hotspotPane"_s}[width > 1000 ? 1 : tab];
+            QTRY_VERIFY(item(shown)->isVisible());
             verifyControlsShowWhole(u"tab %1"_s.arg(tab));
             // For people to look at: in the build tree.
             QDir().mkpath(u"studio-screenshots"_s);
