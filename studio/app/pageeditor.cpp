@@ -44,6 +44,15 @@ double overlap(const QRectF &a, const QRectF &b)
     return either > 0 ? shared / either : 0;
 }
 
+// What a hotspot's outlines cover, whatever rectangle the page gave it: a
+// proposal is compared with the ink, not with a margin around it.
+QRectF inkBounds(const DraftHotspot &hotspot)
+{
+    DraftHotspot outlinesOnly = hotspot;
+    outlinesOnly.area = QRectF();
+    return outlinesOnly.rect();
+}
+
 HitPath rectanglePath(double x, double y, double width, double height)
 {
     return HitPath(HitPath::FillRule::NonZero, "MLLLZ", {x, y, x + width, y, x + width, y + height, x, y + height});
@@ -177,7 +186,7 @@ void PageEditor::showProposals()
     const QList<DraftHotspot> &taken = m_draft->hotspots();
     for (ProposalListModel::Row &row : rows)
         row.taken = std::any_of(taken.begin(), taken.end(),
-                                [&](const DraftHotspot &h) { return overlap(h.rect(), row.rect) > 0.9; });
+                                [&](const DraftHotspot &h) { return overlap(inkBounds(h), row.rect) > 0.9; });
     m_proposals.reset(rows);
 }
 
@@ -358,7 +367,7 @@ bool PageEditor::takeProposal(int row)
         if (!all[i].taken)
             continue;
         for (int h = 0; h < m_draft->hotspots().size(); ++h) {
-            if (overlap(m_draft->hotspots()[h].rect(), all[i].rect) > 0.9) {
+            if (overlap(inkBounds(m_draft->hotspots()[h]), all[i].rect) > 0.9) {
                 at = h;
                 break;
             }

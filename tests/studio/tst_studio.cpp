@@ -413,6 +413,11 @@ private slots:
         for (int i = 0; i < demo.navigationHotspots.size(); ++i)
             QCOMPARE(shown.navigationHotspots[i].hitPaths, demo.navigationHotspots[i].hitPaths);
         auto *found = qobject_cast<QAbstractItemModel *>(proposals());
+        // The page's own letters and link are already hotspots: their proposals are taken.
+        int taken = 0;
+        for (int row = 0; row < found->rowCount(); ++row)
+            taken += found->index(row, 0).data(Qt::UserRole + 3).toBool() ? 1 : 0;
+        QCOMPARE(taken, int(demo.soundHotspots.size() + demo.navigationHotspots.size()));
         for (const SoundHotspot &hotspot : demo.soundHotspots) {
             const QRectF area(hotspot.x, hotspot.y, hotspot.width, hotspot.height);
             bool matched = false;
