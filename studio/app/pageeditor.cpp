@@ -44,6 +44,15 @@ double overlap(const QRectF &a, const QRectF &b)
     return either > 0 ? shared / either : 0;
 }
 
+// The proposals of a page Studio keeps (already straight) at one grain.
+QList<ProposalListModel::Row> tracedRows(const QImage &page, InkGrain grain, double pixelsPerUnit)
+{
+    QList<ProposalListModel::Row> rows;
+    for (const Proposal &proposal : proposeHotspots(page, grain, pixelsPerUnit, Straighten::No).proposals)
+        rows << ProposalListModel::Row{proposal.outline, proposal.rect, svgPathOf({proposal.outline}), false};
+    return rows;
+}
+
 // What a hotspot's outlines cover, whatever rectangle the page gave it: a
 // proposal is compared with the ink, not with a margin around it.
 QRectF inkBounds(const DraftHotspot &hotspot)
@@ -201,10 +210,7 @@ void PageEditor::trace()
     m_proposals.reset({});
     QPointer<PageEditor> self(this);
     tracingPool().start([self, ticket, image, grain, scale] {
-        const PageProposals found = proposeHotspots(image, grain, scale, Straighten::No);
-        QList<ProposalListModel::Row> rows;
-        for (const Proposal &proposal : found.proposals)
-            rows << ProposalListModel::Row{proposal.outline, proposal.rect, svgPathOf({proposal.outline}), false};
+        const QList<ProposalListModel::Row> rows = tracedRows(image, grain, scale);
         QMetaObject::invokeMethod(qApp, [self, ticket, grain, rows] {
             if (!self || ticket != self->m_traceTicket)
                 return;
@@ -470,10 +476,12 @@ bool PageEditor::split(int index)
         for (const HitPath &outline : hotspot.outlines)
             pieces << QList<HitPath>{outline};
     } else {
-        // The letters whose middle lies inside it.
-        const PageProposals letters = proposeHotspots(m_image, InkGrain::Letters, pixelsPerUnit(), Straighten::No);
+        // The letters whose middle lies inside it, traced once a page.
+        const int letterGrain = int(InkGrain::Letters);
+        if (!m_traced.contains(letterGrain))
+            m_traced.insert(letterGrain, tracedRows(m_image, InkGrain::Letters, pixelsPerUnit()));
         const QRectF area = hotspot.rect();
-        for (const Proposal &letter : letters.proposals) {
+        for (const ProposalListModel::Row &letter : m_traced.value(letterGrain)) {
             if (area.contains(letter.rect.center()))
                 pieces << QList<HitPath>{letter.outline};
         }
