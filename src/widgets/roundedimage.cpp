@@ -1,7 +1,11 @@
 #include "widgets/roundedimage.h"
 
+#include "threads/ownedthreadpool.h"
+
 #include <QCache>
+#include <QHash>
 #include <QMutex>
+#include <QPromise>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
@@ -11,14 +15,16 @@
 namespace {
 
 // The brand image stands in several places (the loading screen, the home
-// header, the side navigation); each decode of its 1024 px PNG costs the
-// UI thread some 10 ms.
-// Decoded and scaled images are shared, keyed by file and by size.
+// header, the side navigation); each decode of its 1024 px PNG costs some
+// 25 ms, which would hold the UI thread while the first screen is built.
+// Decoded and scaled images are shared, keyed by file and by size; a file
+// is decoded once, on a worker, however many items ask for it meanwhile.
 struct SharedImages
 {
     QMutex lock;
     QCache<QString, QImage> decoded{16 * 1024}; // cost in KiB
     QCache<QString, QImage> scaled{4 * 1024};
+    QHash<QString, QFuture<QImage>> decoding;
 };
 
 SharedImages &shared()
@@ -27,25 +33,43 @@ SharedImages &shared()
     return images;
 }
 
+OwnedThreadPool &decodeThreads()
+{
+    static OwnedThreadPool pool(1);
+    return pool;
+}
+
 qsizetype costKib(const QImage &image)
 {
     return std::max<qsizetype>(1, image.sizeInBytes() / 1024);
 }
 
-QImage decoded(const QString &file)
+QFuture<QImage> decoded(const QString &file)
 {
     SharedImages &images = shared();
+    auto promise = std::make_shared<QPromise<QImage>>();
     {
         const QMutexLocker locker(&images.lock);
         if (const QImage *image = images.decoded.object(file))
-            return *image;
+            return QtFuture::makeReadyFuture(QImage(*image));
+        if (const auto found = images.decoding.constFind(file); found != images.decoding.cend())
+            return *found;
+        promise->start();
+        images.decoding.insert(file, promise->future());
     }
-    const QImage image(file);
-    if (!image.isNull()) {
-        const QMutexLocker locker(&images.lock);
-        images.decoded.insert(file, new QImage(image), costKib(image));
-    }
-    return image;
+    decodeThreads().start([file, promise] {
+        const QImage image(file);
+        {
+            SharedImages &images = shared();
+            const QMutexLocker locker(&images.lock);
+            images.decoding.remove(file);
+            if (!image.isNull())
+                images.decoded.insert(file, new QImage(image), costKib(image));
+        }
+        promise->addResult(image);
+        promise->finish();
+    });
+    return promise->future();
 }
 
 QImage scaledOf(const QString &file, const QImage &image, QSize target, qreal dpr)
@@ -69,16 +93,36 @@ QImage scaledOf(const QString &file, const QImage &image, QSize target, qreal dp
 RoundedImage::RoundedImage(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
+    connect(&m_decoding, &QFutureWatcherBase::finished, this, &RoundedImage::takeDecoded);
 }
 
 void RoundedImage::setSource(const QUrl &source)
 {
     if (source == m_source)
         return;
+    const bool wasLoaded = isLoaded();
     m_source = source;
-    m_image = source.isLocalFile() ? decoded(source.toLocalFile()) : QImage();
+    m_image = {};
     m_scaled = {};
+    m_decoding.setFuture(source.isLocalFile() ? decoded(source.toLocalFile()) : QFuture<QImage>());
+    // Decoded already (by another item): shown in the same frame.
+    if (m_decoding.isFinished() && m_decoding.future().resultCount() > 0)
+        m_image = m_decoding.result();
     emit sourceChanged();
+    if (wasLoaded != isLoaded())
+        emit loadedChanged();
+    update();
+}
+
+void RoundedImage::takeDecoded()
+{
+    // The watcher follows only the current source's decode.
+    if (!m_image.isNull() || m_decoding.future().resultCount() == 0)
+        return;
+    m_image = m_decoding.result();
+    if (m_image.isNull())
+        return;
+    emit loadedChanged();
     update();
 }
 

@@ -54,8 +54,13 @@ Page {
         view.contentY = view.originY - view.topMargin + Math.max(0, Math.min(offset, range))
     }
 
+    // The lesson screen and all it holds are compiled when a lesson is
+    // first opened rather than before the home can show.
+    property Component lessonScreen: null
     function open(lesson) {
         progress.remember(lesson.id)
+        if (!lessonScreen)
+            lessonScreen = Qt.createComponent("qrc:/Tarvela/Lesson/LessonScreen.qml")
         StackView.view.push(lessonScreen, { lesson: lesson, progress: home.progress })
     }
 
@@ -108,11 +113,6 @@ Page {
     // The page's accessible name.
     title: Strings.call(home.language, "app")
     background: Rectangle { color: Theme.scaffoldBackground }
-
-    Component {
-        id: lessonScreen
-        LessonScreen {}
-    }
 
     Connections {
         target: home.Window.window
