@@ -34,6 +34,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <malloc.h>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -42,6 +43,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -183,11 +185,46 @@ QString describe(const std::map<QString, int> &names)
     return out.join(u", "_s);
 }
 
+// Where resident memory lies: anonymous, file-backed and shared pages, and
+// of the heap, what is in use and what is free but still held.
+struct MemoryParts {
+    double anonMb = 0, fileMb = 0, shmemMb = 0, heapUsedMb = 0, heapFreeMb = 0;
+};
+
+MemoryParts memoryParts()
+{
+    MemoryParts parts;
+    QFile file(u"/proc/self/status"_s);
+    if (file.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const auto value = [&line] { return line.mid(line.indexOf(':') + 1).trimmed().split(' ').first().toDouble() / 1024.0; };
+            if (line.startsWith("RssAnon:"))
+                parts.anonMb = value();
+            else if (line.startsWith("RssFile:"))
+                parts.fileMb = value();
+            else if (line.startsWith("RssShmem:"))
+                parts.shmemMb = value();
+        }
+    }
+    const struct mallinfo2 heap = mallinfo2();
+    parts.heapUsedMb = double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+    parts.heapFreeMb = double(heap.fordblks) / (1024.0 * 1024.0);
+    return parts;
+}
+
+QString describe(const MemoryParts &parts)
+{
+    return u"anonymous %1, files %2, shared %3; heap in use %4, free in heap %5 (MB)"_s.arg(parts.anonMb, 0, 'f', 1)
+        .arg(parts.fileMb, 0, 'f', 1).arg(parts.shmemMb, 0, 'f', 1).arg(parts.heapUsedMb, 0, 'f', 1)
+        .arg(parts.heapFreeMb, 0, 'f', 1);
+}
+
 struct Snapshot {
     double rssMb = 0;
     int threads = 0;
     int cores = 0;
     std::map<QString, int> names;
+    MemoryParts parts;
 };
 
 // ---------------------------------------------------------------------------
@@ -570,7 +607,7 @@ Snapshot settle()
     }, 10 * quietMs);
     if (!settled)
         say("the thread count or the live cores kept changing for %d s", 10 * quietMs / 1000);
-    return {residentMb(), threadCount(), MpvCore::liveCores(), threadNames()};
+    return {residentMb(), threadCount(), MpvCore::liveCores(), threadNames(), memoryParts()};
 }
 
 struct Outcome {
@@ -631,6 +668,7 @@ Outcome run(int argc, char **argv, const QString &bundle)
     outcome.baseline = settle();
     say("idle home: %.1f MB resident, %d threads (%s), %d mpv cores", outcome.baseline.rssMb, outcome.baseline.threads,
         qPrintable(describe(outcome.baseline.names)), outcome.baseline.cores);
+    say("  %s", qPrintable(describe(outcome.baseline.parts)));
 
     soak.recordings = soak.videos = soak.practices = soak.switches = soak.lessonsOpened = 0;
     QElapsedTimer elapsed;
@@ -651,6 +689,7 @@ Outcome run(int argc, char **argv, const QString &bundle)
     outcome.end = settle();
     say("at the end: %.1f MB resident, %d threads (%s), %d mpv cores", outcome.end.rssMb, outcome.end.threads,
         qPrintable(describe(outcome.end.names)), outcome.end.cores);
+    say("  %s", qPrintable(describe(outcome.end.parts)));
     engine.reset();
     outcome.ok = true;
     return outcome;

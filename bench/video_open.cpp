@@ -20,6 +20,7 @@
 #include "lesson_video/videosurface.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QImage>
 #include <QGuiApplication>
 #include <QProcess>
@@ -29,10 +30,12 @@
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <mpv/client.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -181,15 +184,23 @@ double viewFirstFrameMs(QQuickView &window, QQmlComponent &component, const QStr
     shown.view->setProperty("video", QVariant::fromValue(video));
     shown.state = shown.view->property("viewState").value<LessonVideoViewState *>();
     shown.surface = shown.view->findChild<VideoSurface *>();
-    bool drawn = false;
-    // A frame of the file drawn, then swapped to the screen.
+    // A frame of the file drawn, then swapped to the screen: timed at that
+    // swap, on the thread that draws. The event loop runs meanwhile as the
+    // application's does (QTest::qWaitFor would sleep 10 ms between looks,
+    // holding up each step the view passes to the UI thread).
+    std::atomic<qint64> swappedAt{0};
+    QEventLoop waiting;
     QMetaObject::Connection onSwap = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
-        if (shown.surface->framesShown() > 0)
-            drawn = true;
+        if (shown.surface->framesDrawn() > 0 && swappedAt == 0) {
+            swappedAt = nowNs();
+            QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+        }
     }, Qt::DirectConnection);
-    const bool ok = QTest::qWaitFor([&] { return drawn; }, kTimeoutMs);
-    const double elapsed = (nowNs() - start) / 1e6;
+    QTimer::singleShot(kTimeoutMs, &waiting, &QEventLoop::quit);
+    waiting.exec();
     QObject::disconnect(onSwap);
+    const bool ok = swappedAt != 0;
+    const double elapsed = (swappedAt - start) / 1e6;
     // Not timed: the frame on screen is the picture, not the black frame.
     const QImage screen = window.grabWindow();
     const QQuickItem *frame = shown.view->findChild<QQuickItem *>(u"lesson-video-frame"_s);

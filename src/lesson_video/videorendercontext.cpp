@@ -93,8 +93,10 @@ void VideoRenderContext::renderToFramebuffer(unsigned framebuffer, QSize size)
     };
     const bool picture = hasPicture();
     mpv_render_context_render(m_context, params);
-    if (picture)
+    if (picture) {
+        m_waker->pictureDrawn();
         m_waker->post("frameRendered");
+    }
 }
 
 QImage VideoRenderContext::renderToImage(QSize size)
@@ -120,7 +122,9 @@ QImage VideoRenderContext::renderToImage(QSize size)
     const bool picture = hasPicture();
     if (mpv_render_context_render(m_context, params) < 0)
         return {};
-    if (picture)
+    if (picture) {
+        m_waker->pictureDrawn();
         m_waker->post("frameRendered");
+    }
     return image;
 }

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QSize>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -21,10 +22,15 @@ public:
     void detach();
     // Posted to the surface's thread as calls of these slots by name.
     void post(const char *slot);
+    // Counted on the drawing thread as each frame with a picture is drawn,
+    // so the frame that carries it can be told at its own swap.
+    void pictureDrawn() { ++m_pictures; }
+    int picturesDrawn() const { return m_pictures; }
 
 private:
     std::mutex m_lock;
     QObject *m_surface;
+    std::atomic<int> m_pictures{0};
 };
 
 // One libmpv render context on the thread that draws a surface: made and

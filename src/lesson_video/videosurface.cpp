@@ -196,6 +196,11 @@ void VideoSurface::renderContextMade()
         m_player->outputReady();
 }
 
+int VideoSurface::framesDrawn() const
+{
+    return m_waker->picturesDrawn();
+}
+
 void VideoSurface::frameRendered()
 {
     ++m_framesShown;

@@ -30,6 +30,9 @@ public:
     MpvVideoPlayer *player() const { return m_player; }
     void setPlayer(MpvVideoPlayer *player);
     int framesShown() const { return m_framesShown; }
+    // The same count, kept by the drawing thread and readable from any
+    // thread: at a frame's swap it already holds that frame.
+    int framesDrawn() const;
 
     // For the frame items, while the scene graph synchronises.
     std::shared_ptr<mpv_handle> core() const;

@@ -112,6 +112,10 @@ private slots:
         QTest::keyClick(m_window.get(), Qt::Key_Space);
         QTRY_VERIFY(player()->isPaused());
         QVERIFY(!state()->keepsDisplayAwake());
+        // The drawing thread's count runs ahead of the UI thread's, never
+        // behind, and once the pictures stop the two agree.
+        QVERIFY(surface()->framesDrawn() >= surface()->framesShown());
+        QTRY_COMPARE(surface()->framesDrawn(), surface()->framesShown());
         const double before = player()->position();
         QTest::keyClick(m_window.get(), Qt::Key_Right);
         QTRY_VERIFY(qAbs(player()->position() - (before + 5)) < 0.2);
