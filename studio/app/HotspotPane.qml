@@ -4,6 +4,7 @@ import QtQuick.Dialogs
 import QtQuick.Layouts
 import Tarvela.Studio
 import Tarvela.Theme
+import Tarvela.Widgets as Widgets
 
 // The grain of the proposals, the page's hotspots in reading order and,
 // for the one selected, its label, its sound or the page it goes to, and
@@ -42,11 +43,9 @@ Pane {
             if (!inside || item.pressed)
                 return
             const flick = scroller.contentItem
-            const top = item.mapToItem(column, 0, 0).y
-            if (top < flick.contentY)
-                flick.contentY = top
-            else if (top + item.height > flick.contentY + flick.height)
-                flick.contentY = top + item.height - flick.height
+            const box = item.mapToItem(column, 0, 0, item.width, item.height)
+            flick.contentY = Widgets.ScrollReveal.contentY(flick.contentY, flick.height, box, 0, 0,
+                                                           Math.max(0, flick.contentHeight - flick.height))
         }
     }
 

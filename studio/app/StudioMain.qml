@@ -63,6 +63,13 @@ ApplicationWindow {
         afterAsking = then
         unsavedDialog.open()
     }
+    // What was asked for, once the changes are saved or discarded.
+    function goOn() {
+        const then = afterAsking
+        afterAsking = null
+        if (then)
+            then()
+    }
     function openBundle() { askFirst(() => bundleDialog.open()) }
     onClosing: close => {
         if (!document.modified)
@@ -97,9 +104,7 @@ ApplicationWindow {
                 onClicked: {
                     unsavedDialog.close()
                     document.discard()
-                    const then = window.afterAsking
-                    window.afterAsking = null
-                    if (then) then()
+                    window.goOn()
                 }
             }
             Button {
@@ -110,11 +115,8 @@ ApplicationWindow {
             }
         }
         onAccepted: {
-            if (!document.save())
-                return
-            const then = window.afterAsking
-            window.afterAsking = null
-            if (then) then()
+            if (document.save())
+                window.goOn()
         }
         onRejected: window.afterAsking = null
     }

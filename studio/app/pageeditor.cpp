@@ -53,13 +53,23 @@ QList<ProposalListModel::Row> tracedRows(const QImage &page, InkGrain grain, dou
     return rows;
 }
 
-// What a hotspot's outlines cover, whatever rectangle the page gave it: a
-// proposal is compared with the ink, not with a margin around it.
-QRectF inkBounds(const DraftHotspot &hotspot)
+// What each hotspot's outlines cover, whatever rectangle the page gave it:
+// a proposal is compared with the ink, not with a margin around it.
+QList<QRectF> inkBounds(const QList<DraftHotspot> &hotspots)
 {
-    DraftHotspot outlinesOnly = hotspot;
-    outlinesOnly.area = QRectF();
-    return outlinesOnly.rect();
+    QList<QRectF> bounds;
+    bounds.reserve(hotspots.size());
+    for (const DraftHotspot &hotspot : hotspots)
+        bounds << hotspot.outlineBounds();
+    return bounds;
+}
+
+// The first hotspot whose ink is the proposal's, or -1.
+qsizetype hotspotOver(const QList<QRectF> &inks, const QRectF &proposal)
+{
+    const auto found =
+        std::find_if(inks.begin(), inks.end(), [&](const QRectF &ink) { return overlap(ink, proposal) > 0.9; });
+    return found == inks.end() ? -1 : found - inks.begin();
 }
 
 HitPath rectanglePath(double x, double y, double width, double height)
@@ -192,10 +202,9 @@ void PageEditor::showProposals()
         return;
     }
     QList<ProposalListModel::Row> rows = m_traced.value(int(m_grain));
-    const QList<DraftHotspot> &taken = m_draft->hotspots();
+    const QList<QRectF> inks = inkBounds(m_draft->hotspots());
     for (ProposalListModel::Row &row : rows)
-        row.taken = std::any_of(taken.begin(), taken.end(),
-                                [&](const DraftHotspot &h) { return overlap(inkBounds(h), row.rect) > 0.9; });
+        row.taken = hotspotOver(inks, row.rect) >= 0;
     m_proposals.reset(rows);
 }
 
@@ -368,16 +377,11 @@ bool PageEditor::takeProposal(int row)
         return false;
     // Into reading order: before the first hotspot that comes after it.
     const QList<ProposalListModel::Row> &all = m_proposals.rows();
-    int at = int(m_draft->hotspots().size());
-    for (int i = row + 1; i < all.size() && at == m_draft->hotspots().size(); ++i) {
-        if (!all[i].taken)
-            continue;
-        for (int h = 0; h < m_draft->hotspots().size(); ++h) {
-            if (overlap(inkBounds(m_draft->hotspots()[h]), all[i].rect) > 0.9) {
-                at = h;
-                break;
-            }
-        }
+    const QList<QRectF> inks = inkBounds(m_draft->hotspots());
+    int at = int(inks.size());
+    for (int i = row + 1; i < all.size() && at == inks.size(); ++i) {
+        if (const qsizetype over = all[i].taken ? hotspotOver(inks, all[i].rect) : -1; over >= 0)
+            at = int(over);
     }
     return m_draft->take(DraftHotspot{{}, {proposal->outline}, {}, {}, {}}, at);
 }

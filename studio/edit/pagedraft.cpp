@@ -9,8 +9,11 @@
 
 QRectF DraftHotspot::rect() const
 {
-    if (!area.isNull())
-        return area;
+    return area.isNull() ? outlineBounds() : area;
+}
+
+QRectF DraftHotspot::outlineBounds() const
+{
     QRectF bounds;
     for (const HitPath &outline : outlines)
         bounds = bounds.united(outlinePath(QRectF(), outline, 1.0).boundingRect());

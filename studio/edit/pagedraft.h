@@ -26,6 +26,8 @@ struct DraftHotspot
 
     // The catalog's rectangle: area, else the outlines' bounds.
     QRectF rect() const;
+    // What the outlines cover, whatever margin area adds.
+    QRectF outlineBounds() const;
     bool operator==(const DraftHotspot &) const = default;
 };
 
