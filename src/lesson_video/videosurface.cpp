@@ -6,9 +6,27 @@
 #include <QOpenGLFramebufferObject>
 #include <QQuickFramebufferObject>
 #include <QQuickWindow>
+#include <QRunnable>
 #include <QSGSimpleTextureNode>
 
 namespace {
+
+// What the OpenGL kind keeps on the drawing thread. Shared with a job that
+// makes the render context as soon as the core is ready, rather than at
+// the next frame: the player loads its file only once the context exists.
+struct OpenGLFrameState {
+    std::shared_ptr<mpv_handle> core;
+    std::shared_ptr<FrameWaker> waker;
+    std::unique_ptr<VideoRenderContext> context;
+
+    void makeContext()
+    {
+        // Tried again at later frames: a context the core had before (on a
+        // window this surface left) goes away first.
+        if (!context && core)
+            context = VideoRenderContext::create(core, VideoRenderContext::Kind::OpenGL, waker);
+    }
+};
 
 // The OpenGL kind: mpv draws into the item's framebuffer object on the
 // render thread, after the scene graph has synchronised.
@@ -18,9 +36,32 @@ public:
     explicit OpenGLFrame(VideoSurface *surface) : QQuickFramebufferObject(surface), m_surface(surface) {}
     Renderer *createRenderer() const override;
     VideoSurface *surface() const { return m_surface; }
+    // Set while the scene graph synchronises, the GUI thread waiting.
+    void setState(std::weak_ptr<OpenGLFrameState> state) { m_state = std::move(state); }
+
+    // The core is ready: its context is made on the drawing thread now,
+    // with that thread's OpenGL context current, when the frame's renderer
+    // exists; otherwise at the frame this asks for.
+    void coreReady(std::shared_ptr<mpv_handle> core)
+    {
+        QQuickWindow *shown = window();
+        if (core && shown && !m_state.expired()) {
+            shown->scheduleRenderJob(QRunnable::create([state = m_state, core] {
+                // On the drawing thread, where the renderer also goes: alive
+                // for the whole job once locked.
+                if (const std::shared_ptr<OpenGLFrameState> alive = state.lock()) {
+                    if (!alive->core)
+                        alive->core = core;
+                    alive->makeContext();
+                }
+            }), QQuickWindow::NoStage);
+        }
+        update();
+    }
 
 private:
     VideoSurface *m_surface;
+    std::weak_ptr<OpenGLFrameState> m_state;
 };
 
 class OpenGLFrameRenderer : public QQuickFramebufferObject::Renderer
@@ -28,30 +69,27 @@ class OpenGLFrameRenderer : public QQuickFramebufferObject::Renderer
 public:
     void synchronize(QQuickFramebufferObject *item) override
     {
-        if (m_core)
+        auto *frame = static_cast<OpenGLFrame *>(item);
+        frame->setState(m_state);
+        if (m_state->core)
             return;
-        const VideoSurface *surface = static_cast<OpenGLFrame *>(item)->surface();
-        m_core = surface->core();
-        m_waker = surface->waker();
+        const VideoSurface *surface = frame->surface();
+        m_state->core = surface->core();
+        m_state->waker = surface->waker();
     }
 
     void render() override
     {
-        // Tried again at later frames: a context the core had before (on a
-        // window this surface left) goes away first.
-        if (!m_context && m_core)
-            m_context = VideoRenderContext::create(m_core, VideoRenderContext::Kind::OpenGL, m_waker);
-        if (!m_context)
+        m_state->makeContext();
+        if (!m_state->context)
             return;
-        m_context->frameDue();
+        m_state->context->frameDue();
         QOpenGLFramebufferObject *target = framebufferObject();
-        m_context->renderToFramebuffer(target->handle(), target->size());
+        m_state->context->renderToFramebuffer(target->handle(), target->size());
     }
 
 private:
-    std::shared_ptr<mpv_handle> m_core;
-    std::shared_ptr<FrameWaker> m_waker;
-    std::unique_ptr<VideoRenderContext> m_context;
+    const std::shared_ptr<OpenGLFrameState> m_state = std::make_shared<OpenGLFrameState>();
 };
 
 QQuickFramebufferObject::Renderer *OpenGLFrame::createRenderer() const
@@ -132,7 +170,7 @@ void VideoSurface::setPlayer(MpvVideoPlayer *player)
     if (m_player) {
         m_player->setFrameSize(size());
         // Its core is made off the UI thread: the context waits for it.
-        connect(m_player, &MpvVideoPlayer::coreReady, this, &VideoSurface::requestFrame);
+        connect(m_player, &MpvVideoPlayer::coreReady, this, &VideoSurface::coreMade);
     }
     emit playerChanged();
     if (m_frame)
@@ -182,6 +220,14 @@ void VideoSurface::makeFrame()
     m_frame->setSize(size());
     connect(this, &QQuickItem::widthChanged, m_frame, [this] { m_frame->setWidth(width()); });
     connect(this, &QQuickItem::heightChanged, m_frame, [this] { m_frame->setHeight(height()); });
+}
+
+void VideoSurface::coreMade()
+{
+    if (auto *openGL = dynamic_cast<OpenGLFrame *>(m_frame))
+        openGL->coreReady(core());
+    else
+        requestFrame();
 }
 
 void VideoSurface::requestFrame()

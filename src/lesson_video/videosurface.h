@@ -13,9 +13,11 @@ struct mpv_handle;
 // Shows a player's frames through libmpv's render API: OpenGL when the
 // scene graph draws with OpenGL, mpv's software renderer otherwise (the
 // software scene graph of headless runs). The render context is made on
-// the scene graph's own thread the first time the surface is drawn; the
-// player loads files only from then on. One surface per player: moving
-// the surface to another parent in the same window keeps its context.
+// the scene graph's own thread: for OpenGL as soon as the core is ready,
+// without waiting for a frame; for software the next time the surface is
+// drawn. The player loads files only from then on. One surface per
+// player: moving the surface to another parent in the same window keeps
+// its context.
 class VideoSurface : public QQuickItem
 {
     Q_OBJECT
@@ -54,6 +56,8 @@ private slots:
     void frameRendered();
 
 private:
+    // The player's core exists: the render context can be made.
+    void coreMade();
     // The frame item of the kind the window draws with, once it is known.
     Q_SLOT void makeFrame();
 

@@ -6,6 +6,7 @@
 #include "videobundle.h"
 #include "gldriverpin.h"
 #include "lesson_video/videosurface.h"
+#include "media/mpvcore.h"
 
 #include <QFile>
 #include <QImage>
@@ -308,6 +309,39 @@ private slots:
         QVERIFY(swapped.wait(10000));
         m_view->setParentItem(parent);
         QTRY_VERIFY_WITH_TIMEOUT(!isBlack(pixelAt(child("lesson-video-frame"), 0.5, 0.3)), 10000);
+    }
+
+    void goingAwayAsTheCoreBecomesReady_data()
+    {
+        QTest::addColumn<bool>("wholeWindow");
+        QTest::newRow("the view") << false;
+        QTest::newRow("the window") << true;
+    }
+    void goingAwayAsTheCoreBecomesReady()
+    {
+        // The render context is being made on the drawing thread for a core
+        // that has just become ready when the view, or its whole window,
+        // goes: nothing is drawn for it, and its core is destroyed.
+        QFETCH(bool, wholeWindow);
+        const int coresBefore = MpvCore::liveCores();
+        QVERIFY(show(u"assets/videos/square.mp4"_s));
+        bool gone = false;
+        connect(player(), &MpvVideoPlayer::coreReady, this, [&] {
+            gone = true;
+            if (wholeWindow) {
+                dispose();
+            } else {
+                delete std::exchange(m_view, nullptr);
+            }
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(gone, 15000);
+        if (m_window) {
+            // A frame drawn without it: its renderer has gone.
+            QSignalSpy swapped(m_window.get(), &QQuickWindow::frameSwapped);
+            m_window->update();
+            QVERIFY(swapped.wait(10000));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(MpvCore::liveCores(), coresBefore, 10000);
     }
 
     void controlsHideWhilePlayingAndComeBackOnMovement()
