@@ -6,7 +6,6 @@
 #include "videobundle.h"
 #include "gldriverpin.h"
 #include "lesson_video/videosurface.h"
-#include "media/mpvcore.h"
 
 #include <QFile>
 #include <QImage>
@@ -321,27 +320,28 @@ private slots:
     {
         // The render context is being made on the drawing thread for a core
         // that has just become ready when the view, or its whole window,
-        // goes: nothing is drawn for it, and its core is destroyed.
+        // goes: nothing is drawn for it, and nothing keeps its core.
         QFETCH(bool, wholeWindow);
-        const int coresBefore = MpvCore::liveCores();
         QVERIFY(show(u"assets/videos/square.mp4"_s));
-        bool gone = false;
+        std::weak_ptr<mpv_handle> core;
+        bool hadCore = false;
         connect(player(), &MpvVideoPlayer::coreReady, this, [&] {
-            gone = true;
-            if (wholeWindow) {
+            core = player()->sharedCore();
+            hadCore = !core.expired();
+            if (wholeWindow)
                 dispose();
-            } else {
+            else
                 delete std::exchange(m_view, nullptr);
-            }
         });
-        QTRY_VERIFY_WITH_TIMEOUT(gone, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_view, 15000);
+        QVERIFY(hadCore);
         if (m_window) {
             // A frame drawn without it: its renderer has gone.
             QSignalSpy swapped(m_window.get(), &QQuickWindow::frameSwapped);
             m_window->update();
             QVERIFY(swapped.wait(10000));
         }
-        QTRY_COMPARE_WITH_TIMEOUT(MpvCore::liveCores(), coresBefore, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(core.expired(), 10000);
     }
 
     void controlsHideWhilePlayingAndComeBackOnMovement()
