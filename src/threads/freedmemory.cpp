@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <utility>
+
 namespace FreedMemory {
 
 namespace {
@@ -18,6 +20,14 @@ OwnedThreadPool &worker()
 {
     static OwnedThreadPool pool(1);
     return pool;
+}
+
+int returnCount = 0;
+
+std::function<void()> &releaseFirst()
+{
+    static std::function<void()> release;
+    return release;
 }
 
 } // namespace
@@ -32,9 +42,24 @@ void returnSoon()
         timer = new QTimer(application);
         timer->setSingleShot(true);
         timer->setInterval(settleMs);
-        QObject::connect(timer, &QTimer::timeout, [] { worker().start([] { Allocator::returnFreeMemory(); }); });
+        QObject::connect(timer, &QTimer::timeout, [] {
+            if (const std::function<void()> release = releaseFirst())
+                release();
+            worker().start([] { Allocator::returnFreeMemory(); });
+            ++returnCount;
+        });
     }
     timer->start();
+}
+
+void setReleaseFirst(std::function<void()> release)
+{
+    releaseFirst() = std::move(release);
+}
+
+int returns()
+{
+    return returnCount;
 }
 
 } // namespace FreedMemory

@@ -1,6 +1,7 @@
 #include "apprunner.h"
 #include "media/mediaengine.h"
 #include "app/qmlplugins.h"
+#include "threads/freedmemory.h"
 
 #include <QImageReader>
 #include <QtTest>
@@ -136,6 +137,45 @@ private slots:
         QVERIFY(shot.save(outputDir() + u"/scale-%1-page-%2.png"_s.arg(tag, language)));
         verifyNoTextCut(app.window()->contentItem(), u"page"_s);
         verifyControlsInside(app.window(), u"page"_s);
+    }
+
+    // Leaving a lesson lets the renderer's caches go a moment later; the
+    // lesson and the home then draw as they did before.
+    void drawsAlikeAfterALessonsCachesWent()
+    {
+        QTemporaryDir config;
+        AppRunner app(qEnvironmentVariable("TARVELA_BUNDLE"), config.path());
+        QVERIFY(app.window());
+        app.window()->resize(1280, 800);
+        QTRY_COMPARE(app.window()->width(), 1280);
+        QTRY_VERIFY(app.findVisible(u"learning-home"_s));
+        QImage pageBefore, homeBefore;
+        for (int visit = 0; visit < 2; ++visit) {
+            const int returnsBefore = FreedMemory::returns();
+            app.click(app.findVisible(u"continue-lesson"_s));
+            QTRY_VERIFY(app.findVisible(u"tab-interactive"_s));
+            QTRY_VERIFY(!app.find(u"navigator"_s)->property("busy").toBool());
+            app.click(app.findVisible(u"tab-interactive"_s));
+            QTRY_VERIFY(app.findVisible(u"page-image"_s));
+            QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(u"page-image"_s)->property("status").toInt() == 1 /* Ready */,
+                                     20000);
+            const QImage page = settledShot(app.window());
+            QVERIFY2(!page.isNull(), "the page kept changing");
+            app.click(app.findVisible(u"lesson-back"_s));
+            QTRY_VERIFY(app.findVisible(u"learning-home"_s));
+            QTRY_VERIFY_WITH_TIMEOUT(FreedMemory::returns() > returnsBefore, 10000);
+            const QImage home = settledShot(app.window());
+            QVERIFY2(!home.isNull(), "the home kept changing");
+            if (visit == 0) {
+                pageBefore = page;
+                homeBefore = home;
+                continue;
+            }
+            QVERIFY(page.save(outputDir() + u"/after-release-page.png"_s));
+            QVERIFY(home.save(outputDir() + u"/after-release-home.png"_s));
+            QVERIFY2(page == pageBefore, "the page draws otherwise after the caches went");
+            QVERIFY2(home == homeBefore, "the home draws otherwise after the caches went");
+        }
     }
 
 private:
