@@ -50,6 +50,17 @@ ListView {
             leave()
     }
 
+    // A list at its top stays there when its header changes height (a
+    // narrower window wraps the header's texts): the toolkit keeps
+    // contentY as the origin moves, which scrolled the header's start
+    // under the top bar.
+    property bool atTop: true
+    onContentYChanged: atTop = contentY <= originY - topMargin + 0.5
+    onOriginYChanged: {
+        if (atTop)
+            contentY = originY - topMargin
+    }
+
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     // Rows ahead of the screen exist, so the next Tab always finds one.

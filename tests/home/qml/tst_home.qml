@@ -113,6 +113,24 @@ TestCase {
         verify(findChild(home, "section-chip-s3").checked)
     }
 
+    function test_resizeKeepsTheTopOfTheCurriculum_data() {
+        return [ { tag: "wide to narrow", from: 1200, to: 400 }, { tag: "narrow to wide", from: 400, to: 1200 } ]
+    }
+    // The header's texts wrap anew at another width and change its height:
+    // a list shown from its top still starts at its header's top.
+    function test_resizeKeepsTheTopOfTheCurriculum(data) {
+        const home = makeHome(data.from, Catalogs.progressRecord("ar"), Catalogs.sections(12))
+        const content = findChild(home, "destination-0")
+        compare(home.scrollOffsetOf(content), 0)
+        const headerHeight = content.headerItem.height
+        home.parent.width = data.to
+        settle()
+        verify(content === findChild(home, "destination-0"), "another list")
+        verify(content.headerItem.height !== headerHeight, "the header kept its height")
+        compare(home.scrollOffsetOf(content), 0)
+        compare(content.headerItem.mapToItem(content, 0, 0).y, content.topMargin)
+    }
+
     function test_scrollOffsetsKeptPerDestination() {
         const home = makeHome(1200, Catalogs.progressRecord("en"), Catalogs.sections(30))
         const content = findChild(home, "destination-0")
