@@ -40,7 +40,7 @@ void prepare(const QString &bundleRoot)
     // Each window's renderer keeps the pipelines and shaders that closed
     // screens drew with, and the image cache their pictures: let go once a
     // lesson is left (made again, from the disk caches, when next drawn).
-    // With it the idle home held 5-8 MB less heap after lessons.
+    // In bench_soak the idle home then held some 5-6 MB less heap.
     FreedMemory::setReleaseFirst([] {
         for (QWindow *window : QGuiApplication::topLevelWindows()) {
             if (auto *quick = qobject_cast<QQuickWindow *>(window))
