@@ -339,7 +339,7 @@ private slots:
             // A frame drawn without it: its renderer has gone.
             QSignalSpy swapped(m_window.get(), &QQuickWindow::frameSwapped);
             m_window->update();
-            QVERIFY(swapped.wait(10000));
+            QTRY_VERIFY_WITH_TIMEOUT(swapped.count() > 0, 10000);
         }
         QTRY_VERIFY_WITH_TIMEOUT(core.expired(), 10000);
     }
