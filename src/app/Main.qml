@@ -45,8 +45,11 @@ ApplicationWindow {
         id: screen
         objectName: "screen-loader"
         anchors.fill: parent
+        // While loading, nothing until the loading screen is due: the window
+        // is not shown before then.
         sourceComponent: window.ready ? shell
-                       : appState.status === TarvelaAppState.Loading ? loadingScreen : errorScreen
+                       : appState.status !== TarvelaAppState.Loading ? errorScreen
+                       : appState.loadingScreenDue ? loadingScreen : null
     }
 
     Component {

@@ -18,7 +18,6 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -51,12 +50,6 @@ void prepare(const QString &bundleRoot)
 
 namespace {
 
-// A first load that ends within this shows its screen as the window's
-// first picture; a longer one shows the loading screen meanwhile. Each
-// picture the toolkit draws first holds the UI thread until it is on the
-// screen, so a loading screen that stands for a blink delays the home.
-constexpr int loadingScreenGraceMs = 400;
-
 void showWindow(QWindow *window, WindowMemory *memory)
 {
     if (memory)
@@ -66,11 +59,11 @@ void showWindow(QWindow *window, WindowMemory *memory)
 }
 
 // Shows the window once the first load has ended (home or error screen) or
-// the grace has run out (loading screen), whichever comes first.
+// the loading screen is due, whichever comes first.
 void showWhenSettled(QQuickWindow *window, WindowMemory *memory)
 {
     auto *state = qobject_cast<TarvelaAppState *>(window->property("appState").value<QObject *>());
-    if (!state || state->status() != TarvelaAppState::Status::Loading)
+    if (!state || state->status() != TarvelaAppState::Status::Loading || state->loadingScreenDue())
         return showWindow(window, memory);
     // Holds both ways of being woken; the first to come ends it.
     auto *waiting = new QObject(window);
@@ -82,7 +75,7 @@ void showWhenSettled(QQuickWindow *window, WindowMemory *memory)
         showWindow(window, memory);
     };
     QObject::connect(state, &TarvelaAppState::statusChanged, waiting, showOnce);
-    QTimer::singleShot(loadingScreenGraceMs, waiting, showOnce);
+    QObject::connect(state, &TarvelaAppState::loadingScreenDueChanged, waiting, showOnce);
 }
 
 void showWhenMediaReady(QQuickWindow *window, WindowMemory *memory, const QFuture<QString> &mediaCheck)

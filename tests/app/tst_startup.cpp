@@ -122,7 +122,7 @@ private slots:
         TarvelaAppState state;
         QSignalSpy changes(&state, &TarvelaAppState::statusChanged);
         state.componentComplete();
-        // No outcome before the event loop runs: the loading screen shows first.
+        // No outcome before the event loop runs.
         QCOMPARE(state.status(), TarvelaAppState::Status::Loading);
         QCOMPARE(m_progressCalls, 0);
         QTRY_VERIFY(state.status() != TarvelaAppState::Status::Loading);

@@ -63,11 +63,9 @@ private slots:
         AppRunner app(demoBundle(), config.path());
         QVERIFY(app.window());
         QCOMPARE(app.window()->title(), u"Tarvela | تارفيلا"_s);
-        // Both phases are still queued: the loading screen shows first.
-        QVERIFY(app.find(u"loading-screen"_s));
-        QQuickItem *loadingText = app.find(u"loading-text"_s);
-        QVERIFY2(loadingText, "loading-text");
-        QCOMPARE(loadingText->property("text").toString(), u"نحضّر رحلتك…"_s);
+        // Both phases are still queued; a load this quick never needs the
+        // loading screen (tst_windowshowing covers a long one).
+        QVERIFY(!app.find(u"loading-screen"_s));
         QTRY_VERIFY(app.findVisible(u"learning-home"_s));
         QCOMPARE(app.status(), u"Ready"_s);
         QVERIFY(!app.find(u"loading-screen"_s));
@@ -79,15 +77,11 @@ private slots:
         QVERIFY(!QFile::exists(config.path() + u"/Tarvela/Tarvela.ini"_s));
     }
 
-    void storedFrenchLoadsArabicThenHomeInFrench()
+    void storedFrenchShowsTheHomeInFrench()
     {
         QTemporaryDir config;
         storeRecord(config.path(), R"({"language":"fr","lastLessonId":null,"completed":[],"favorites":[],"quizResults":{}})");
         AppRunner app(demoBundle(), config.path());
-        QVERIFY(app.find(u"loading-screen"_s));
-        QQuickItem *loadingText = app.find(u"loading-text"_s);
-        QVERIFY2(loadingText, "loading-text");
-        QCOMPARE(loadingText->property("text").toString(), u"نحضّر رحلتك…"_s);
         QTRY_VERIFY(app.findVisible(u"learning-home"_s));
         QQuickItem *homeTitle = app.findVisible(u"home-title"_s);
         QVERIFY2(homeTitle, "home-title");

@@ -12,6 +12,7 @@
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QPromise>
+#include <QTimer>
 
 #include <exception>
 #include <optional>
@@ -116,10 +117,16 @@ void TarvelaAppState::setDefaultLoaders(CatalogLoader catalog, ProgressLoader pr
 
 void TarvelaAppState::componentComplete()
 {
-    if (!m_started) {
-        m_started = true;
-        load();
-    }
+    if (m_started)
+        return;
+    m_started = true;
+    load();
+    QTimer::singleShot(loadingScreenGraceMs, this, [this] {
+        if (m_status != Status::Loading)
+            return;
+        m_loadingScreenDue = true;
+        emit loadingScreenDueChanged();
+    });
 }
 
 void TarvelaAppState::retry()

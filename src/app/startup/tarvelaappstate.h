@@ -28,6 +28,9 @@ class TarvelaAppState : public QObject, public QQmlParserStatus
     Q_PROPERTY(QmlCatalog *catalog READ catalog NOTIFY statusChanged)
     Q_PROPERTY(LearningProgress *progress READ progress NOTIFY statusChanged)
     Q_PROPERTY(int attempts READ attempts NOTIFY attemptsChanged)
+    // The first load has run longer than loadingScreenGraceMs: the loading
+    // screen is due (until then the window waits unshown).
+    Q_PROPERTY(bool loadingScreenDue READ loadingScreenDue NOTIFY loadingScreenDueChanged)
 
 public:
     enum class Status { Loading, Failed, Retrying, Ready };
@@ -38,6 +41,12 @@ public:
     // its stop is requested; the progress loader runs on the UI thread.
     using CatalogLoader = std::function<std::shared_ptr<const Catalog>(std::stop_token)>;
     using ProgressLoader = std::function<std::unique_ptr<LearningProgress>()>;
+
+    // A first load that ends within this shows its own screen as the
+    // window's first picture, and the loading screen is never built: the
+    // first picture the toolkit draws holds the UI thread until it is on the
+    // screen, so a loading screen that stands for a blink delays the home.
+    static constexpr int loadingScreenGraceMs = 400;
 
     explicit TarvelaAppState(QObject *parent = nullptr);
     ~TarvelaAppState() override;
@@ -55,6 +64,7 @@ public:
     QmlCatalog *catalog() const { return m_catalog; }
     LearningProgress *progress() const { return m_progress; }
     int attempts() const { return m_attempts; }
+    bool loadingScreenDue() const { return m_loadingScreenDue; }
 
     // Starts a new attempt after a failure, or while a retry runs; the error
     // screen stays meanwhile. A newer attempt stops the older one's catalog
@@ -68,6 +78,7 @@ signals:
     void assetsChanged();
     void statusChanged();
     void attemptsChanged();
+    void loadingScreenDueChanged();
 
 private:
     struct Attempt;
@@ -78,6 +89,7 @@ private:
     Status m_status = Status::Loading;
     int m_attempts = 0;
     bool m_started = false;
+    bool m_loadingScreenDue = false;
     std::shared_ptr<Attempt> m_current;
     QmlCatalog *m_catalog = nullptr;
     LearningProgress *m_progress = nullptr;
