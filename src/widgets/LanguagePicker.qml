@@ -11,7 +11,13 @@ Button {
     readonly property string language: progress.language
     readonly property var values: ["ar", "fr", "en"]
 
+    // Made on first use: most runs never open it, and its entries and
+    // shadow would be built with every home and lesson screen.
+    property Menu menu: null
+
     function openMenu() {
+        if (!menu)
+            menu = menuComponent.createObject(picker)
         // The entry in force is the one highlighted when the menu opens.
         menu.currentIndex = values.indexOf(language)
         menu.open()
@@ -23,7 +29,7 @@ Button {
     rightPadding: 12
     focusPolicy: Qt.StrongFocus
     // Never drawn over its own open menu.
-    ToolTip.visible: hovered && !menu.visible
+    ToolTip.visible: hovered && !(menu && menu.visible)
     ToolTip.text: Strings.call(language, "language")
     ToolTip.delay: 500
     Accessible.role: Accessible.ComboBox
@@ -62,41 +68,43 @@ Button {
     }
     FocusRing { control: picker; controlRadius: 18; gap: 0 }
 
-    Menu {
-        id: menu
-        objectName: "language-menu"
-        y: picker.height
-        Repeater {
-            model: [
-                { value: "ar", textKey: "arabic" },
-                { value: "fr", textKey: "french" },
-                { value: "en", textKey: "english" }
-            ]
-            MenuItem {
-                id: option
-                required property var modelData
-                objectName: "language-option-" + modelData.value
-                text: WidgetTexts.text(picker.language, modelData.textKey)
-                // Each name reads in its own direction.
-                LayoutMirroring.enabled: modelData.value === "ar"
-                LayoutMirroring.childrenInherit: true
-                Accessible.name: text
-                Accessible.checkable: true
-                Accessible.checked: modelData.value === picker.language
-                // A press from a screen reader or Enter chooses like a
-                // click: the menu closes on triggered().
-                Accessible.onPressAction: triggered()
-                Keys.onReturnPressed: triggered()
-                Keys.onEnterPressed: triggered()
-                onTriggered: picker.progress.setLanguage(modelData.value)
-                Rectangle {
-                    anchors.fill: parent
-                    anchors.margins: 2
-                    radius: 4
-                    color: "transparent"
-                    border.width: 2
-                    border.color: Theme.focusRing
-                    visible: option.highlighted && option.visualFocus
+    Component {
+        id: menuComponent
+        Menu {
+            objectName: "language-menu"
+            y: picker.height
+            Repeater {
+                model: [
+                    { value: "ar", textKey: "arabic" },
+                    { value: "fr", textKey: "french" },
+                    { value: "en", textKey: "english" }
+                ]
+                MenuItem {
+                    id: option
+                    required property var modelData
+                    objectName: "language-option-" + modelData.value
+                    text: WidgetTexts.text(picker.language, modelData.textKey)
+                    // Each name reads in its own direction.
+                    LayoutMirroring.enabled: modelData.value === "ar"
+                    LayoutMirroring.childrenInherit: true
+                    Accessible.name: text
+                    Accessible.checkable: true
+                    Accessible.checked: modelData.value === picker.language
+                    // A press from a screen reader or Enter chooses like a
+                    // click: the menu closes on triggered().
+                    Accessible.onPressAction: triggered()
+                    Keys.onReturnPressed: triggered()
+                    Keys.onEnterPressed: triggered()
+                    onTriggered: picker.progress.setLanguage(modelData.value)
+                    Rectangle {
+                        anchors.fill: parent
+                        anchors.margins: 2
+                        radius: 4
+                        color: "transparent"
+                        border.width: 2
+                        border.color: Theme.focusRing
+                        visible: option.highlighted && option.visualFocus
+                    }
                 }
             }
         }
