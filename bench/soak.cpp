@@ -537,13 +537,14 @@ private:
         static const QStringList languages = {u"ar"_s, u"fr"_s, u"en"_s};
         const QString next = languages.at((languages.indexOf(m_progress->property("language").toString()) + 1) % 3);
         QQuickItem *picker = m_driver.waitForVisible(u"language-picker"_s);
-        QObject *menu = picker ? picker->findChild<QObject *>(u"language-menu"_s) : nullptr;
+        if (!picker || !m_driver.click(u"language-picker"_s))
+            return false;
+        // Made when first opened; it takes clicks once it has opened.
+        QObject *menu = picker->findChild<QObject *>(u"language-menu"_s);
         if (!menu)
             return m_driver.fail(u"no language-menu in the language picker"_s);
-        // The menu takes clicks once it has opened.
         const QString option = u"language-option-"_s + next;
-        if (!m_driver.click(u"language-picker"_s)
-            || !m_driver.waitFor([&] { return menu->property("opened").toBool(); }, u"the language menu open"_s)
+        if (!m_driver.waitFor([&] { return menu->property("opened").toBool(); }, u"the language menu open"_s)
             || !m_driver.click(option))
             return false;
         return m_driver.waitFor([&] {
