@@ -702,6 +702,7 @@ int main(int argc, char **argv)
 {
     // As the program itself does, first thing.
     Allocator::limitArenas();
+    Allocator::mapLargeBlocksApart();
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::fprintf(stderr, "bench_soak drives the application's window and needs a display; run it as\n"
                              "  QT_QPA_PLATFORM=xcb xvfb-run -a -s \"-screen 0 1280x800x24\" bench_soak\n");

@@ -18,6 +18,7 @@ int main(int argc, char *argv[])
     // Before any thread: a long session with many recordings and videos
     // otherwise keeps a growing pool of freed memory per decoder thread.
     Allocator::limitArenas();
+    Allocator::mapLargeBlocksApart();
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Tarvela"));
     QGuiApplication::setApplicationName(QStringLiteral("Tarvela"));

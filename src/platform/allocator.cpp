@@ -17,6 +17,16 @@ void limitArenas([[maybe_unused]] int count)
 #endif
 }
 
+void mapLargeBlocksApart([[maybe_unused]] int threshold)
+{
+#if defined(__GLIBC__) && defined(M_MMAP_THRESHOLD)
+    if (std::getenv("MALLOC_MMAP_THRESHOLD_"))
+        return;
+    // Setting it at all also ends glibc's raising of it.
+    mallopt(M_MMAP_THRESHOLD, threshold);
+#endif
+}
+
 void returnFreeMemory()
 {
 #if defined(__GLIBC__)

@@ -79,6 +79,25 @@ int arenaChild(int limit)
     return 0;
 }
 
+// Run as a child (`--large N`, N = 0 for glibc's own rule): after a large
+// block has come and gone, whether a smaller large block (half a megabyte)
+// gets pages of its own; prints 1 if so, else 0.
+int largeBlockChild(int threshold)
+{
+    if (threshold > 0)
+        Allocator::mapLargeBlocksApart(threshold);
+#if defined(__GLIBC__)
+    // Through a volatile pointer: the compiler may drop a block nobody reads.
+    static void *volatile block = nullptr;
+    block = std::malloc(2 * 1024 * 1024);
+    std::free(block);
+    block = std::malloc(512 * 1024);
+    std::printf("%d\n", mallinfo2().hblks > 0 ? 1 : 0);
+    std::free(block);
+#endif
+    return 0;
+}
+
 } // namespace
 
 class TestPlatform : public QObject
@@ -156,6 +175,35 @@ private slots:
         QVERIFY2(limited >= 1 && limited <= most, qPrintable(QStringLiteral("%1 pools").arg(limited)));
     }
 
+    // A large block freed leaves the next large ones with pages of their
+    // own (given back when they go), unless the environment says otherwise.
+    void allocatorMapsLargeBlocksApart_data()
+    {
+        QTest::addColumn<int>("threshold");
+        QTest::addColumn<QByteArray>("environment");
+        QTest::addColumn<bool>("apart");
+        QTest::newRow("glibc's own rule") << 0 << QByteArray() << false;
+        QTest::newRow("fixed at 256 KiB") << 256 * 1024 << QByteArray() << true;
+        QTest::newRow("the environment wins") << 256 * 1024 << QByteArray("4194304") << false;
+    }
+    void allocatorMapsLargeBlocksApart()
+    {
+        if (sanitizerAllocator)
+            QSKIP("the sanitizer's allocator stands in for glibc's here");
+        QFETCH(int, threshold);
+        QFETCH(QByteArray, environment);
+        QFETCH(bool, apart);
+        QProcess child;
+        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+        variables.remove(QStringLiteral("MALLOC_MMAP_THRESHOLD_"));
+        if (!environment.isEmpty())
+            variables.insert(QStringLiteral("MALLOC_MMAP_THRESHOLD_"), QString::fromLatin1(environment));
+        child.setProcessEnvironment(variables);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--large"), QString::number(threshold)});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.readAllStandardOutput().trimmed(), apart ? QByteArray("1") : QByteArray("0"));
+    }
+
     // Memory freed between blocks still in use stays resident until it is
     // given back.
     void freedMemoryGoesBackToTheSystem()
@@ -196,6 +244,8 @@ int main(int argc, char *argv[])
 {
     if (argc > 2 && std::strcmp(argv[1], "--arenas") == 0)
         return arenaChild(std::atoi(argv[2]));
+    if (argc > 2 && std::strcmp(argv[1], "--large") == 0)
+        return largeBlockChild(std::atoi(argv[2]));
     QCoreApplication app(argc, argv);
     TestPlatform test;
     return QTest::qExec(&test, argc, argv);

@@ -15,6 +15,7 @@
 int main()
 {
     Allocator::limitArenas();
+    Allocator::mapLargeBlocksApart();
     Allocator::returnFreeMemory();
     std::string problem;
     void *kernel = DynamicLibrary::open("kernel32.dll", &problem);
