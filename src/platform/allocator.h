@@ -18,8 +18,8 @@ void limitArenas(int count = 2);
 // each such block freed, and from then on serves large blocks from the
 // pools, where freed ones stay resident between blocks still in use: over
 // bench_soak's 500 lessons resident memory grew by 12.3 MB with glibc's
-// rule and by 3.2 MB with a fixed 256 KiB, and an idle home held 243 MB
-// instead of 257. Call first in main(), beside limitArenas().
+// rule and by 3.2-4.0 MB with a fixed 256 KiB, and an idle home held
+// 243-245 MB instead of 257. Call first in main(), beside limitArenas().
 // MALLOC_MMAP_THRESHOLD_ in the environment wins; a no-op where the C
 // library has no such setting.
 void mapLargeBlocksApart(int threshold = 256 * 1024);
