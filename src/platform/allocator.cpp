@@ -8,22 +8,31 @@
 
 namespace Allocator {
 
+namespace {
+
+#if defined(__GLIBC__)
+// The user's own setting of the same, in glibc's environment variable, wins.
+void setUnlessTheUserDid(const char *variable, int option, int value)
+{
+    if (!std::getenv(variable))
+        mallopt(option, value);
+}
+#endif
+
+} // namespace
+
 void limitArenas([[maybe_unused]] int count)
 {
 #if defined(__GLIBC__) && defined(M_ARENA_MAX)
-    if (std::getenv("MALLOC_ARENA_MAX"))
-        return;
-    mallopt(M_ARENA_MAX, count);
+    setUnlessTheUserDid("MALLOC_ARENA_MAX", M_ARENA_MAX, count);
 #endif
 }
 
 void mapLargeBlocksApart([[maybe_unused]] int threshold)
 {
 #if defined(__GLIBC__) && defined(M_MMAP_THRESHOLD)
-    if (std::getenv("MALLOC_MMAP_THRESHOLD_"))
-        return;
     // Setting it at all also ends glibc's raising of it.
-    mallopt(M_MMAP_THRESHOLD, threshold);
+    setUnlessTheUserDid("MALLOC_MMAP_THRESHOLD_", M_MMAP_THRESHOLD, threshold);
 #endif
 }
 

@@ -21,6 +21,8 @@
 #include <malloc.h>
 #endif
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Kept out of line so that it stands in the trace as its own frame.
@@ -98,6 +100,21 @@ int largeBlockChild(int threshold)
     return 0;
 }
 
+// This test run again as one of the children above, with glibc's variable
+// of that name set to `setting` (unset when empty); what it printed.
+QByteArray childOutput(const QString &mode, int argument, const QString &variable, const QByteArray &setting)
+{
+    QProcess child;
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    variables.remove(variable);
+    if (!setting.isEmpty())
+        variables.insert(variable, QString::fromLatin1(setting));
+    child.setProcessEnvironment(variables);
+    child.start(QCoreApplication::applicationFilePath(), {mode, QString::number(argument)});
+    child.waitForFinished(30000);
+    return child.readAllStandardOutput();
+}
+
 } // namespace
 
 class TestPlatform : public QObject
@@ -159,15 +176,8 @@ private slots:
         QFETCH(QByteArray, environment);
         QFETCH(int, most);
         const auto arenasOf = [](int childLimit, const QByteArray &setting) {
-            QProcess child;
-            QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-            variables.remove(QStringLiteral("MALLOC_ARENA_MAX"));
-            if (!setting.isEmpty())
-                variables.insert(QStringLiteral("MALLOC_ARENA_MAX"), QString::fromLatin1(setting));
-            child.setProcessEnvironment(variables);
-            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--arenas"), QString::number(childLimit)});
-            child.waitForFinished(30000);
-            return int(QString::fromUtf8(child.readAllStandardOutput()).count(QRegularExpression(QStringLiteral("<heap nr="))));
+            const QByteArray report = childOutput(u"--arenas"_s, childLimit, u"MALLOC_ARENA_MAX"_s, setting);
+            return int(QString::fromUtf8(report).count(QRegularExpression(QStringLiteral("<heap nr="))));
         };
         const int unlimited = arenasOf(0, {});
         QVERIFY2(unlimited > most, qPrintable(QStringLiteral("glibc's default opened %1 pools").arg(unlimited)));
@@ -193,15 +203,8 @@ private slots:
         QFETCH(int, threshold);
         QFETCH(QByteArray, environment);
         QFETCH(bool, apart);
-        QProcess child;
-        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-        variables.remove(QStringLiteral("MALLOC_MMAP_THRESHOLD_"));
-        if (!environment.isEmpty())
-            variables.insert(QStringLiteral("MALLOC_MMAP_THRESHOLD_"), QString::fromLatin1(environment));
-        child.setProcessEnvironment(variables);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--large"), QString::number(threshold)});
-        QVERIFY(child.waitForFinished(30000));
-        QCOMPARE(child.readAllStandardOutput().trimmed(), apart ? QByteArray("1") : QByteArray("0"));
+        const QByteArray said = childOutput(u"--large"_s, threshold, u"MALLOC_MMAP_THRESHOLD_"_s, environment);
+        QCOMPARE(said.trimmed(), apart ? QByteArray("1") : QByteArray("0"));
     }
 
     // Memory freed between blocks still in use stays resident until it is
