@@ -1,9 +1,10 @@
 // How long a lesson video takes to show its first frame, from the view's
 // creation to the frame on screen, beside what mpv alone needs to open the
 // same file without showing it (core creation to the first decoded frame).
-// At 720p also beside mpv's own window (vo=gpu) on the same display, from
-// the start of its load to its first frame presented. Files of 640x360 and
-// 1280x720 are made by ffmpeg. Then the CPU share of the whole process
+// At 720p also beside mpv's own window (vo=gpu) on the same display, timed
+// like the view: from the making of its core to its first frame presented
+// (the view's figure holds the making of its own core). Files of 640x360
+// and 1280x720 are made by ffmpeg. Then the CPU share of the whole process
 // while the 720p video plays for 10 s.
 //
 //   QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" bench_video_open
@@ -98,16 +99,24 @@ double mpvOpenMs(const AssetBundle &bundle, const QString &asset)
     return elapsed;
 }
 
+struct GpuWindowTimes {
+    double fromCore = -1;     // core creation to the first frame presented
+    double fromLoadfile = -1; // loadfile to the first frame presented
+};
+
 // mpv showing the file in a window of its own (vo=gpu, the same display
-// and size as the view), from the start of loadfile until the first frame
-// is on screen; -1 on failure. After a load mpv hands the first frame to
-// its video output and waits until the output has presented it (drawn and
-// swapped the buffers) before it announces MPV_EVENT_PLAYBACK_RESTART, so
-// that event is the picture shown. video-latency-hacks would skip the
-// wait: it is set off. The core's creation is not timed; its window is
-// made during the load, which is.
-double mpvGpuFirstFrameMs(const AssetBundle &bundle, const QString &asset)
+// and size as the view), from the making of its core until the first
+// frame is on screen, as the view is timed from its creation, which makes
+// its core; the part from loadfile on is kept too. After a load mpv hands
+// the first frame to its video output and waits until the output has
+// presented it (drawn and swapped the buffers) before it announces
+// MPV_EVENT_PLAYBACK_RESTART, so that event is the picture shown.
+// video-latency-hacks would skip the wait: it is set off. Its window is
+// made during the load. Both times stay -1 on failure.
+GpuWindowTimes mpvGpuFirstFrameMs(const AssetBundle &bundle, const QString &asset)
 {
+    GpuWindowTimes times;
+    const qint64 made = nowNs();
     QString problem;
     mpv_handle *core = MpvCore::createNow(&bundle,
                                           {{"vo", "gpu"},
@@ -123,12 +132,12 @@ double mpvGpuFirstFrameMs(const AssetBundle &bundle, const QString &asset)
                                           &problem);
     if (!core) {
         std::fprintf(stderr, "mpv with vo=gpu: %s\n", qPrintable(problem));
-        return -1;
+        return times;
     }
     const QByteArray uri = AssetStream::uri(asset).toUtf8();
     const char *command[] = {"loadfile", uri.constData(), nullptr};
     const qint64 start = nowNs();
-    double elapsed = -1;
+    qint64 shown = 0;
     bool reconfigured = false;
     if (mpv_command(core, command) >= 0) {
         for (;;) {
@@ -136,7 +145,7 @@ double mpvGpuFirstFrameMs(const AssetBundle &bundle, const QString &asset)
             if (event->event_id == MPV_EVENT_VIDEO_RECONFIG)
                 reconfigured = true;
             if (event->event_id == MPV_EVENT_PLAYBACK_RESTART) {
-                elapsed = (nowNs() - start) / 1e6;
+                shown = nowNs();
                 break;
             }
             if (event->event_id == MPV_EVENT_END_FILE) {
@@ -153,13 +162,17 @@ double mpvGpuFirstFrameMs(const AssetBundle &bundle, const QString &asset)
     // The figure stands only for a picture drawn by the gpu output.
     char *output = nullptr;
     mpv_get_property(core, "current-vo", MPV_FORMAT_STRING, &output);
-    if (elapsed >= 0 && (!reconfigured || !output || std::strcmp(output, "gpu") != 0)) {
+    if (shown && (!reconfigured || !output || std::strcmp(output, "gpu") != 0)) {
         std::fprintf(stderr, "mpv showed no picture through vo=gpu (current-vo: %s)\n", output ? output : "none");
-        elapsed = -1;
+        shown = 0;
     }
     mpv_free(output);
     MpvCore::destroyNow(core);
-    return elapsed;
+    if (shown) {
+        times.fromCore = (shown - made) / 1e6;
+        times.fromLoadfile = (shown - start) / 1e6;
+    }
+    return times;
 }
 
 struct ShownView {
@@ -263,7 +276,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    std::vector<double> view[2], alone[2], gpu;
+    std::vector<double> view[2], alone[2], gpu, gpuFromLoadfile;
     // Side by side, alternating, after one warm-up of each.
     for (int run = -1; run < kRuns; ++run) {
         for (int file = 0; file < 2; ++file) {
@@ -272,7 +285,8 @@ int main(int argc, char **argv)
             QTest::qWait(200);
             const double aloneMs = mpvOpenMs(*bundle, asset);
             // mpv's own window at 720p only.
-            const double gpuMs = file == 1 ? mpvGpuFirstFrameMs(*bundle, asset) : 0;
+            const GpuWindowTimes gpuTimes = file == 1 ? mpvGpuFirstFrameMs(*bundle, asset) : GpuWindowTimes{0, 0};
+            const double gpuMs = gpuTimes.fromCore;
             if (viewMs < 0 || aloneMs < 0 || gpuMs < 0) {
                 std::fprintf(stderr, "%s did not open (view %.1f, mpv alone %.1f, mpv's gpu window %.1f ms)\n",
                              qPrintable(asset), viewMs, aloneMs, gpuMs);
@@ -281,13 +295,15 @@ int main(int argc, char **argv)
             if (run >= 0) {
                 view[file].push_back(viewMs);
                 alone[file].push_back(aloneMs);
-                if (file == 1)
+                if (file == 1) {
                     gpu.push_back(gpuMs);
+                    gpuFromLoadfile.push_back(gpuTimes.fromLoadfile);
+                }
             }
             std::fprintf(stderr, "run %d %s: view %.1f ms, mpv alone %.1f ms", run, qPrintable(files[file].first),
                          viewMs, aloneMs);
             if (file == 1)
-                std::fprintf(stderr, ", mpv's gpu window %.1f ms", gpuMs);
+                std::fprintf(stderr, ", mpv's gpu window %.1f ms (%.1f from its loadfile)", gpuMs, gpuTimes.fromLoadfile);
             std::fprintf(stderr, "\n");
         }
     }
@@ -311,6 +327,7 @@ int main(int argc, char **argv)
     std::printf("RESULT ratio_720 %.2f x\n", median(view[1]) / median(alone[1]));
     std::printf("RESULT mpv_gpu_first_frame_ms_720 %.1f ms\n", median(gpu));
     std::printf("RESULT ratio_720_gpu %.2f x\n", median(view[1]) / median(gpu));
+    std::printf("RESULT mpv_gpu_loadfile_first_frame_ms_720 %.1f ms\n", median(gpuFromLoadfile));
     std::printf("RESULT cpu_percent_720 %.0f %%\n", cpuPercent);
     return 0;
 }
