@@ -315,7 +315,11 @@ int main(int argc, char **argv)
     playing.state->videoPlayer()->play();
     const double cpuStart = processCpuSeconds();
     const qint64 wallStart = nowNs();
-    QTest::qWait(10000);
+    // An event loop, as the application's: QTest::qWait sleeps 10 ms between
+    // its looks, so each new frame would be asked for up to 10 ms late.
+    QEventLoop playingFor;
+    QTimer::singleShot(10000, &playingFor, &QEventLoop::quit);
+    playingFor.exec();
     const double cpuPercent = 100.0 * (processCpuSeconds() - cpuStart) / ((nowNs() - wallStart) / 1e9);
     const int frames = playing.surface->framesShown();
     std::fprintf(stderr, "frames drawn while playing: %d\n", frames);
