@@ -4,6 +4,7 @@
 // listening practices run to their end and 500 language switches. What
 // it leaves behind against an idle home screen: resident memory, live mpv
 // cores and threads, and every line the toolkit or a library printed.
+// `--lessons N` runs a longer (or shorter) session in the same proportions.
 //
 // The window is the application's own (AppLaunch, as main.cpp starts it),
 // drawn through OpenGL; it needs a display:
@@ -34,7 +35,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
-#include <malloc.h>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -50,7 +51,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kLessons = 500;
+constexpr int kDefaultLessons = 500;
 constexpr int kRecordingsPerLesson = 2;
 // Of every five lessons opened, two have a video and one runs a practice:
 // 200 videos and 100 practices.
@@ -617,7 +618,7 @@ struct Outcome {
     Snapshot firstHome, baseline, end;
 };
 
-Outcome run(int argc, char **argv, const QString &bundle)
+Outcome run(int argc, char **argv, const QString &bundle, int lessonCount)
 {
     Outcome outcome;
     const QList<LessonInfo> lessons = readLessons(bundle);
@@ -674,7 +675,7 @@ Outcome run(int argc, char **argv, const QString &bundle)
     soak.recordings = soak.videos = soak.practices = soak.switches = soak.lessonsOpened = 0;
     QElapsedTimer elapsed;
     elapsed.start();
-    for (int step = 0; step < kLessons; ++step) {
+    for (int step = 0; step < lessonCount; ++step) {
         if (!soak.lesson(step)) {
             say("FAILED at lesson %d: %s", step, qPrintable(soak.driver().failure()));
             return outcome;
@@ -708,12 +709,24 @@ int main(int argc, char **argv)
                              "  QT_QPA_PLATFORM=xcb xvfb-run -a -s \"-screen 0 1280x800x24\" bench_soak\n");
         return 2;
     }
+    int lessonCount = kDefaultLessons;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--lessons") != 0)
+            continue;
+        char *end = nullptr;
+        const long given = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : 0;
+        if (given <= 0 || given > 1000000 || *end != '\0') {
+            std::fprintf(stderr, "bench_soak: --lessons needs a number of lessons from 1 to 1000000\n");
+            return 2;
+        }
+        lessonCount = int(given);
+    }
     const QString bundle = QStringLiteral(TARVELA_BUNDLE_DIR);
     Outcome outcome;
     {
         ConsoleWatch console;
         qInstallMessageHandler(countMessage);
-        outcome = run(argc, argv, bundle);
+        outcome = run(argc, argv, bundle, lessonCount);
         qInstallMessageHandler(nullptr);
         console.stop();
     }

@@ -3,7 +3,7 @@
 // After every kill the record must load whole and be a state the learner
 // really had. The changes and the moments of the kills come from one seed,
 // printed first; set TARVELA_KILL_SEED to replay a failure (the scheduler's
-// timing aside).
+// timing aside), and TARVELA_KILL_ROUNDS to kill more (or fewer) than 500.
 #include "progress/learningprogress.h"
 #include "progress/preferencesstore.h"
 
@@ -25,7 +25,14 @@
 
 namespace {
 
-constexpr int kills = 500;
+constexpr int defaultKills = 500;
+
+int killCount()
+{
+    bool given = false;
+    const int rounds = qEnvironmentVariableIntValue("TARVELA_KILL_ROUNDS", &given);
+    return given && rounds > 0 ? rounds : defaultKills;
+}
 // A learner reports its first state and says "ready" before its first
 // change, and is killed up to this long after; one in four lives longer,
 // long enough to take over the empty lock file a kill leaves now and then
@@ -129,7 +136,8 @@ private slots:
 
         const QByteArray replay = qgetenv("TARVELA_KILL_SEED");
         const quint32 seed = replay.isEmpty() ? QRandomGenerator::global()->generate() : replay.toUInt();
-        qInfo("seed %u (replay with TARVELA_KILL_SEED=%u)", seed, seed);
+        const int kills = killCount();
+        qInfo("seed %u (replay with TARVELA_KILL_SEED=%u), %d kills", seed, seed, kills);
         QRandomGenerator moments(seed);
 
         QProcess zygote;
