@@ -33,6 +33,7 @@ int killCount()
     const int rounds = qEnvironmentVariableIntValue("TARVELA_KILL_ROUNDS", &given);
     return given && rounds > 0 ? rounds : defaultKills;
 }
+
 // A learner reports its first state and says "ready" before its first
 // change, and is killed up to this long after; one in four lives longer,
 // long enough to take over the empty lock file a kill leaves now and then
