@@ -3,8 +3,12 @@
 #include "app/qmlplugins.h"
 #include "threads/freedmemory.h"
 
+#include <QElapsedTimer>
 #include <QImageReader>
 #include <QtTest>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
@@ -159,22 +163,34 @@ private slots:
             QTRY_VERIFY(app.findVisible(u"page-image"_s));
             QTRY_VERIFY_WITH_TIMEOUT(app.findVisible(u"page-image"_s)->property("status").toInt() == 1 /* Ready */,
                                      20000);
-            const QImage page = settledShot(app.window());
+            // Quiet for a while, not for one frame: a tooltip's or a scroll
+            // bar's delay would pass for a settled window in one visit only.
+            const QImage page = settledShot(app.window(), quietForMs);
             QVERIFY2(!page.isNull(), "the page kept changing");
             app.click(app.findVisible(u"lesson-back"_s));
             QTRY_VERIFY(app.findVisible(u"learning-home"_s));
             QTRY_VERIFY_WITH_TIMEOUT(FreedMemory::returns() > returnsBefore, 10000);
-            const QImage home = settledShot(app.window());
+            const QImage home = settledShot(app.window(), quietForMs);
             QVERIFY2(!home.isNull(), "the home kept changing");
             if (visit == 0) {
+                // Kept beside the later shots, to compare when they differ.
+                QVERIFY(page.save(outputDir() + u"/before-release-page.png"_s));
+                QVERIFY(home.save(outputDir() + u"/before-release-home.png"_s));
                 pageBefore = page;
                 homeBefore = home;
                 continue;
             }
             QVERIFY(page.save(outputDir() + u"/after-release-page.png"_s));
             QVERIFY(home.save(outputDir() + u"/after-release-home.png"_s));
-            QVERIFY2(page == pageBefore, "the page draws otherwise after the caches went");
-            QVERIFY2(home == homeBefore, "the home draws otherwise after the caches went");
+            // Alike to a level or two at the edges of shapes: rebuilt batches
+            // may be merged otherwise, and their edges then round otherwise.
+            // A lost glyph, picture or shape differs by far more.
+            const Difference pageChange = difference(page, pageBefore);
+            QVERIFY2(pageChange.alike(), qPrintable(u"the page draws otherwise after the caches went: "_s
+                                                     + pageChange.text()));
+            const Difference homeChange = difference(home, homeBefore);
+            QVERIFY2(homeChange.alike(), qPrintable(u"the home draws otherwise after the caches went: "_s
+                                                     + homeChange.text()));
         }
     }
 
@@ -233,22 +249,68 @@ private:
         look(root);
     }
 
+    static constexpr int quietForMs = 800;
+
     // The window once a frame goes by without changing it (the press ripple
-    // and the highlight have run their course); null if it never settles.
-    static QImage settledShot(QQuickWindow *window)
+    // and the highlight have run their course), or once it has not changed
+    // for quietMs; null if it never settles.
+    static QImage settledShot(QQuickWindow *window, int quietMs = 0)
     {
         QImage last = window->grabWindow();
-        for (int frame = 0; frame < 300; ++frame) {
+        QElapsedTimer unchanged;
+        unchanged.start();
+        for (int frame = 0; frame < 600; ++frame) {
             QSignalSpy frames(window, &QQuickWindow::frameSwapped);
             window->update();
             if (!frames.wait())
                 return {};
             QImage shot = window->grabWindow();
-            if (shot == last)
+            if (shot == last && unchanged.elapsed() >= quietMs)
                 return shot;
+            if (shot != last)
+                unchanged.restart();
             last = std::move(shot);
         }
         return {};
+    }
+
+    struct Difference {
+        bool sameSize = true;
+        int pixels = 0;
+        QRect box;
+        int largest = 0; // in any channel, 0 to 255
+
+        bool alike() const { return sameSize && largest <= 8; }
+        QString text() const
+        {
+            if (!sameSize)
+                return u"the shots differ in size"_s;
+            return u"%1 pixels in %2,%3 %4x%5, by up to %6 (shots before-release-*.png and after-release-*.png in %7)"_s
+                .arg(pixels).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height()).arg(largest).arg(outputDir());
+        }
+    };
+
+    static Difference difference(const QImage &a, const QImage &b)
+    {
+        Difference found;
+        if (a.size() != b.size()) {
+            found.sameSize = false;
+            return found;
+        }
+        const QImage first = a.convertToFormat(QImage::Format_ARGB32);
+        const QImage second = b.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < first.height(); ++y) {
+            for (int x = 0; x < first.width(); ++x) {
+                const QRgb p = first.pixel(x, y), q = second.pixel(x, y);
+                if (p == q)
+                    continue;
+                ++found.pixels;
+                found.box |= QRect(x, y, 1, 1);
+                found.largest = std::max({found.largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            }
+        }
+        return found;
     }
 
     static QString outputDir() { return QCoreApplication::applicationDirPath() + u"/screenshots"_s; }
